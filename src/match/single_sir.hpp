@@ -1,0 +1,23 @@
+#pragma once
+#include <memory>
+
+#include "match/match_controller.hpp"
+
+namespace pelvaro {
+
+// Every hand is credited at once to the side that won it.
+class SingleSir : public MatchController {
+public:
+    using MatchController::MatchController;
+    static thread_local std::weak_ptr<SingleSir> instance;
+
+protected:
+    void registerInstance() override;
+    float countdownSeconds() const override { return 3.0f; }
+    void scheduleTrumpChoice() override;
+    void decideTrump() override;
+    void calculateHandWinner() override;
+    void removeCurrentHandCardAfterAnimationComplete() override;
+};
+
+}  // namespace pelvaro

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "cards/card_view.hpp"
+
+namespace pelvaro {
+
+// What one computer-played seat sees when it chooses a card. Seat 0 is played the same way by
+// the simulator's autoplay.
+struct SeatHand {
+    std::span<const CardView> own;      // the seat's cards, in list order (at most 13)
+    std::span<const CardView> partner;  // the partner seat's cards; only their suits are read
+    const PairList& plan;               // the seat's lead plan, (suit, value) pairs
+    // The winning card's userTeamMate that means the other side is winning the hand so far.
+    bool opponentsTeamMate;
+};
+
+inline int partnerSeat(int seat) { return (seat + 2) % kMaxPlayer; }
+// Seats 1 and 3 play against the cards dealt to the human's side, whose userTeamMate is true.
+inline bool opponentsTeamMateOf(int seat) { return !isOwnSide(seat); }
+
+// The seat's side-suit aces in list order, each followed at once by its king when held.
+// A trump ace, or a king without its ace, is never planned.
+PairList buildLeadPlan(std::span<const CardView> own, int32_t hukamType);
+
+// Index in seat.own of the card the seat plays to `currentHand` (the hand so far, led card
+// first; empty when the seat leads), or -1 when the seat holds no card. Does not touch the
+// plan: the caller strikes the played card with strikeFromPlan. Allocates nothing.
+int chooseComputerCard(const SeatHand& seat, std::span<const CardView> currentHand, int32_t hukamType);
+
+// Drops the first pair naming the played card, if any; run after every card the seat plays,
+// so a planned card played while following is never led later.
+void strikeFromPlan(PairList& plan, const CardView& played);
+
+}  // namespace pelvaro

@@ -1,0 +1,78 @@
+#include "presentation/platform.hpp"
+
+#include <iostream>
+#include <random>
+
+namespace pelvaro {
+
+namespace {
+uint64_t splitmix(uint64_t& x) {
+    uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+}  // namespace
+
+Random::Random(uint64_t seed) {
+    for (auto& s : s_) s = splitmix(seed);
+}
+
+Random Random::fromOs() {
+    std::random_device rd;
+    return Random((uint64_t(rd()) << 32) ^ rd());
+}
+
+uint64_t Random::next() {
+    const uint64_t result = rotl(s_[1] * 5, 7) * 9;
+    const uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = rotl(s_[3], 45);
+    return result;
+}
+
+int Random::range(int min, int max) {
+    if (max <= min) return min;
+    const uint64_t span = uint64_t(int64_t(max) - int64_t(min));
+    // Rejection keeps every value equally likely.
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    uint64_t x = next();
+    while (x >= limit) x = next();
+    return int(int64_t(min) + int64_t(x % span));
+}
+
+LocalPlatform::LocalPlatform(Random random) : random_(random) {}
+
+int LocalPlatform::randomRange(int min, int max) {
+    return randomOverride ? randomOverride(min, max) : random_.range(min, max);
+}
+
+void LocalPlatform::log(std::string_view line) {
+    if (echoLog) std::cerr << line << '\n';
+    if (keepRecords) logLines.emplace_back(line);
+}
+
+void LocalPlatform::adsInitialize(const std::string& gameId, bool testMode) {
+    if (echoLog) std::cerr << "ads: initialise " << gameId << (testMode ? " (test mode)" : "") << '\n';
+    if (keepRecords) adsInits.push_back({gameId, testMode});
+}
+
+void LocalPlatform::adsShow(const std::string& placement) {
+    if (echoLog) std::cerr << "ads: show " << placement << '\n';
+    if (keepRecords) adsShown.push_back(placement);
+}
+
+void LocalPlatform::share(const std::string& title, const std::string& text) {
+    if (keepRecords) shares.push_back({title, text});
+}
+
+void LocalPlatform::openUri(const std::string& uri) {
+    if (keepRecords) openedUris.push_back(uri);
+}
+
+}  // namespace pelvaro

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelvaro {
+
+// Services the game asks of the device. One interface so tests and the simulator can stand in.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Uniform integer in [min, max), max excluded.
+    virtual int randomRange(int min, int max) = 0;
+    virtual void log(std::string_view line) = 0;
+    virtual void adsInitialize(const std::string& gameId, bool testMode) = 0;
+    virtual void adsShow(const std::string& placement) = 0;
+    virtual void share(const std::string& title, const std::string& text) = 0;
+    virtual void openUri(const std::string& uri) = 0;
+    virtual std::string storeIdentifier() const = 0;
+    virtual bool isAndroid() const = 0;
+};
+
+// Small fast generator (xoshiro256**), seeded through splitmix64.
+class Random {
+public:
+    explicit Random(uint64_t seed);
+    static Random fromOs();
+    uint64_t next();
+    int range(int min, int max);  // [min, max)
+private:
+    uint64_t s_[4];
+};
+
+// The local stand-in: records every request so tests can read them; shows nothing.
+class LocalPlatform : public Platform {
+public:
+    explicit LocalPlatform(Random random = Random::fromOs());
+
+    int randomRange(int min, int max) override;
+    void log(std::string_view line) override;
+    void adsInitialize(const std::string& gameId, bool testMode) override;
+    void adsShow(const std::string& placement) override;
+    void share(const std::string& title, const std::string& text) override;
+    void openUri(const std::string& uri) override;
+    std::string storeIdentifier() const override { return storeId; }
+    bool isAndroid() const override { return true; }
+
+    void reseed(uint64_t seed) { random_ = Random(seed); }
+    // Replaces the generator, e.g. with a scripted sequence in tests.
+    std::function<int(int, int)> randomOverride;
+
+    struct AdsInit {
+        std::string gameId;
+        bool testMode;
+    };
+    struct ShareRequest {
+        std::string title, text;
+    };
+    bool keepRecords = true;  // the simulator turns this off for long runs
+    bool echoLog = false;     // also write log lines to standard error
+    std::vector<std::string> logLines;
+    std::vector<AdsInit> adsInits;
+    std::vector<std::string> adsShown;
+    std::vector<ShareRequest> shares;
+    std::vector<std::string> openedUris;
+    std::string storeId = "com.pelvaro.cardgame";
+
+private:
+    Random random_;
+};
+
+}  // namespace pelvaro

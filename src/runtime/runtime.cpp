@@ -1,0 +1,137 @@
+#include "runtime/runtime.hpp"
+
+#include <cmath>
+
+namespace pelvaro {
+
+Runtime::Runtime(Platform& p, ScreenFactory factory, int w, int h)
+    : platform(p), width(w), height(h), factory_(std::move(factory)) {}
+
+Runtime::~Runtime() {
+    components_.clear();
+    steps.clear();
+    tweens.clear();
+    scene.clear();
+}
+
+void Runtime::loadScreen(int n) {
+    pendingLoad_ = n;
+    if (dispatchDepth_ == 0) performLoad();
+}
+
+void Runtime::performLoad() {
+    const int n = pendingLoad_;
+    pendingLoad_ = -1;
+    ++dispatchDepth_;
+    components_.clear();
+    steps.clear();
+    tweens.clear();
+    scene.clear();
+    canvas_ = {};
+    screen_ = n;
+    ++loads_;
+    firstFramePending_ = true;
+    factory_(*this, n);
+    --dispatchDepth_;
+    afterCallback();
+}
+
+void Runtime::runStepsUntil(double t) {
+    while (!steps.empty() && steps.nextDue() <= t) {
+        Scheduler::Entry e = steps.pop();
+        if (e.due > now_) now_ = e.due;
+        tweens.update(now_);
+        ++dispatchDepth_;
+        e.run();
+        --dispatchDepth_;
+        afterCallback();
+    }
+    if (t > now_) now_ = t;
+    tweens.update(now_);
+}
+
+void Runtime::frame(float elapsed) {
+    if (firstFramePending_) {
+        firstFramePending_ = false;
+        ++dispatchDepth_;
+        // Copy: a component may add or remove components while it starts.
+        auto list = components_;
+        const size_t loadsBefore = loads_;
+        for (auto& c : list) {
+            c->onFirstFrame();
+            if (loads_ != loadsBefore || pendingLoad_ >= 0) break;
+        }
+        --dispatchDepth_;
+        afterCallback();
+    }
+    runStepsUntil(now_ + elapsed);
+    ++dispatchDepth_;
+    auto list = components_;
+    for (auto& c : list) {
+        c->onFrame(elapsed);
+        if (pendingLoad_ >= 0) break;
+    }
+    --dispatchDepth_;
+    input.backPressed = false;
+    afterCallback();
+}
+
+bool Runtime::needsFrames() const {
+    if (firstFramePending_ || input.backHeld) return true;
+    for (auto& c : components_)
+        if (c->needsFrames()) return true;
+    return false;
+}
+
+void Runtime::press(ObjectHandle h) {
+    if (!scene.alive(h) || !scene.activeInHierarchy(h)) return;
+    ++dispatchDepth_;
+    const SceneObject& o = scene.at(h);
+    if (o.look == Look::Button) {
+        auto listeners = o.listeners;  // a listener may destroy the button
+        for (auto& l : listeners) {
+            l();
+            if (pendingLoad_ >= 0) break;
+        }
+    }
+    if (pendingLoad_ < 0) {
+        auto list = components_;
+        for (auto& c : list) {
+            if (!scene.alive(h)) break;
+            c->onPointerDown(h);
+            if (pendingLoad_ >= 0) break;
+        }
+    }
+    --dispatchDepth_;
+    afterCallback();
+}
+
+namespace {
+bool contains(const Scene& scene, ObjectHandle h, float x, float y) {
+    const SceneObject& o = scene.at(h);
+    if (o.width <= 0 || o.height <= 0) return false;
+    const Vec3 c = scene.worldPosition(h);
+    const Vec3 s = scene.worldScale(h);
+    const float r = -scene.worldRotation(h) * 3.14159265358979323846f / 180.0f;
+    const float dx = x - c.x, dy = y - c.y;
+    const float lx = dx * std::cos(r) - dy * std::sin(r);
+    const float ly = dx * std::sin(r) + dy * std::cos(r);
+    return std::fabs(lx) <= o.width * std::fabs(s.x) / 2 && std::fabs(ly) <= o.height * std::fabs(s.y) / 2;
+}
+
+// Depth-first in drawing order; a later hit is drawn above an earlier one.
+void hitWalk(const Scene& scene, ObjectHandle h, float x, float y, ObjectHandle& best) {
+    const SceneObject& o = scene.at(h);
+    if (!o.active) return;
+    if (o.look != Look::None && contains(scene, h, x, y)) best = h;
+    for (ObjectHandle child : o.children) hitWalk(scene, child, x, y, best);
+}
+}  // namespace
+
+ObjectHandle Runtime::hitTest(float x, float y) const {
+    ObjectHandle best;
+    if (scene.alive(canvas_)) hitWalk(scene, canvas_, x, y, best);
+    return best;
+}
+
+}  // namespace pelvaro

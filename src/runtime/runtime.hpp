@@ -1,0 +1,118 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "presentation/platform.hpp"
+#include "runtime/scene.hpp"
+#include "runtime/scheduler.hpp"
+#include "runtime/tweens.hpp"
+
+namespace pelvaro {
+
+class Runtime;
+
+// A behaviour attached to the current screen; it lives exactly as long as the screen.
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    explicit Component(Runtime& runtime) : rt(runtime) {}
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual void onCreate() {}
+    virtual void onFirstFrame() {}  // once, before the screen's first frame
+    virtual void onFrame(float /*elapsed*/) {}
+    virtual void onPointerDown(ObjectHandle /*pressed*/) {}
+    // Whether the frame callback has work; the headless driver runs frames only then.
+    virtual bool needsFrames() const { return false; }
+
+protected:
+    Runtime& rt;
+};
+
+struct InputState {
+    bool backHeld = false;     // the device back key is down in this frame
+    bool backPressed = false;  // ... and went down in this frame
+};
+
+// Our stand-in for the game runtime: clock, scene, steps, tweens, screens and input.
+class Runtime {
+public:
+    // Builds screen n's objects and components (see screens/).
+    using ScreenFactory = std::function<void(Runtime&, int screen)>;
+
+    Runtime(Platform& platform, ScreenFactory factory, int width = 1280, int height = 720);
+    ~Runtime();
+
+    Platform& platform;
+    Scene scene;
+    TweenEngine tweens{scene};
+    Scheduler steps;
+    InputState input;
+    int width, height;
+
+    double now() const { return now_; }
+    int currentScreen() const { return screen_; }
+    // Ends the current screen (its objects, steps and tweens) and builds screen n. A load asked
+    // for inside a callback happens as soon as that callback returns.
+    void loadScreen(int n);
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    size_t screenLoads() const { return loads_; }
+
+    template <class T, class... Args>
+    std::shared_ptr<T> addComponent(Args&&... args) {
+        auto c = std::make_shared<T>(*this, std::forward<Args>(args)...);
+        components_.push_back(c);
+        c->onCreate();
+        return c;
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    template <class T>
+    T* find() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+
+    // Schedules a named step of the current screen, `delay` seconds from now.
+    void invoke(const char* name, double delay, std::function<void()> run) {
+        steps.schedule(name, now_ + delay, std::move(run));
+    }
+
+    // One frame of `elapsed` seconds: the due steps in order (each at its own due time),
+    // the tweens, then the frame callbacks.
+    void frame(float elapsed);
+    // Runs due steps up to time t without a frame callback (the headless driver's jump).
+    void runStepsUntil(double t);
+    bool needsFrames() const;
+    bool firstFramePending() const { return firstFramePending_; }
+
+    // A press on an object: a shown button's listeners, then every component's pointer-down.
+    void press(ObjectHandle h);
+    // The shown object drawn topmost at world point (x, y), or none.
+    ObjectHandle hitTest(float x, float y) const;
+
+    ObjectHandle canvas() const { return canvas_; }
+    void setCanvas(ObjectHandle h) { canvas_ = h; }
+
+private:
+    void performLoad();
+    void afterCallback() {
+        if (pendingLoad_ >= 0) performLoad();
+    }
+
+    ScreenFactory factory_;
+    std::vector<std::shared_ptr<Component>> components_;
+    ObjectHandle canvas_;
+    double now_ = 0;
+    int screen_ = -1;
+    int pendingLoad_ = -1;
+    int dispatchDepth_ = 0;
+    bool firstFramePending_ = false;
+    bool quitRequested_ = false;
+    size_t loads_ = 0;
+};
+
+}  // namespace pelvaro

@@ -1,0 +1,103 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cards/card_view.hpp"
+#include "presentation/types.hpp"
+
+namespace pelvaro {
+
+// What a scene object looks like when drawn; the headless runtime ignores it.
+enum class Look : uint8_t { None, Panel, Image, Label, Button };
+
+struct SceneObject {
+    uint32_t generation = 1;
+    bool alive = false;
+    std::string name;
+    ObjectHandle parent;
+    std::vector<ObjectHandle> children;
+    bool active = true;
+
+    Vec3 localPosition;
+    float localRotation = 0;  // degrees about z
+    Vec3 localScale{1, 1, 1};
+    float width = 0, height = 0;  // the rectangle, centred on the position
+
+    Look look = Look::None;
+    Color fill{0, 0, 0, 0};     // panel background; alpha 0 draws nothing
+    std::string sprite;         // image resource name
+    Color tint;                 // image tint
+    std::string text;           // label text
+    bool labelEnabled = true;
+    float fontSize = 24;
+    Color textColor{255, 255, 255, 255};
+    std::vector<std::function<void()>> listeners;  // button press listeners
+    bool hasLayout = false;
+    bool layoutEnabled = false;
+    float layoutSpacing = 0;
+    bool hasCard = false;
+    CardView card;
+
+    std::array<int32_t, 3> tweenSlot{-1, -1, -1};  // running tween per TweenKind
+};
+
+// The scene graph: a pool of objects addressed by generation-checked handles.
+class Scene {
+public:
+    ObjectHandle create(std::string name, ObjectHandle parent = {});
+    // Copies the template's components and local placement (and its children); the clone is
+    // placed under `parent` with the template's local placement, or left without a parent.
+    ObjectHandle clone(ObjectHandle templ, ObjectHandle parent = {});
+    void destroy(ObjectHandle h);
+    void clear();
+
+    bool alive(ObjectHandle h) const {
+        return h.index < objects_.size() && objects_[h.index].alive && objects_[h.index].generation == h.generation;
+    }
+    SceneObject& at(ObjectHandle h);
+    const SceneObject& at(ObjectHandle h) const;
+    size_t liveCount() const { return live_; }
+    // Objects with no parent; the first is the screen's canvas, the rest are not drawn.
+    const std::vector<ObjectHandle>& roots() const { return roots_; }
+
+    void setParent(ObjectHandle h, ObjectHandle parent, bool keepWorld);
+    const std::vector<ObjectHandle>& children(ObjectHandle h) const { return at(h).children; }
+
+    void setActive(ObjectHandle h, bool active) { at(h).active = active; }
+    bool activeInHierarchy(ObjectHandle h) const;
+    void setName(ObjectHandle h, std::string name) { at(h).name = std::move(name); }
+    const std::string& name(ObjectHandle h) const { return at(h).name; }
+
+    Vec3 worldPosition(ObjectHandle h) const;
+    void setWorldPosition(ObjectHandle h, Vec3 p);
+    float worldRotation(ObjectHandle h) const;
+    Vec3 worldScale(ObjectHandle h) const;
+
+    // The horizontal layout group: while on, it lines the children up centred on the panel.
+    void setLayoutEnabled(ObjectHandle panel, bool on);
+    void applyLayout(ObjectHandle panel);
+    // World position of slot k in a row of n children laid out by the panel's group.
+    Vec3 layoutSlot(ObjectHandle panel, int k, int n) const;
+
+    // Called before an object is destroyed (the tween engine drops its tweens).
+    std::function<void(SceneObject&)> onDestroy;
+
+private:
+    struct Affine {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx, y' = b x + d y + ty
+        Vec3 apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z}; }
+    };
+    Affine worldMatrix(ObjectHandle h) const;
+    void detach(ObjectHandle h);
+    void destroyTree(ObjectHandle h);
+
+    std::vector<SceneObject> objects_;
+    std::vector<uint32_t> free_;
+    std::vector<ObjectHandle> roots_;
+    size_t live_ = 0;
+};
+
+}  // namespace pelvaro

@@ -1,0 +1,52 @@
+#include "sim/autoplay.hpp"
+
+#include <array>
+
+#include "match/trump_rule.hpp"
+#include "play/computer_player.hpp"
+
+namespace pelvaro {
+
+namespace {
+struct Views {
+    std::array<CardView, 13> buf;
+    size_t n = 0;
+    std::span<const CardView> span() const { return {buf.data(), n}; }
+};
+Views viewsOf(const MatchController& m, const CardList& cards) {
+    Views v;
+    for (ObjectHandle c : cards)
+        if (v.n < v.buf.size()) v.buf[v.n++] = m.cardOf(c);
+    return v;
+}
+}  // namespace
+
+bool Autoplay::act() {
+    const CardList& own = match_.seatCards(0);
+    if (own.empty()) planBuilt_ = false;
+    if (match_.awaitingTrumpChoice()) {
+        const GameTable& t = match_.table();
+        const ObjectHandle buttons[5] = {{}, t.spadeRungButtonSelectRung, t.diamondRungButtonSelectRung,
+                                         t.clubRungButtonSelectRung, t.heartRungButtonSelectRung};
+        rt_.press(buttons[findoutMaximumCardType(viewsOf(match_, own).span())]);
+        return true;
+    }
+    if (!match_.userTurn() || own.empty()) return false;
+    const Views mine = viewsOf(match_, own);
+    if (!planBuilt_) {
+        plan_ = buildLeadPlan(mine.span(), match_.trump());
+        planBuilt_ = true;
+    }
+    const Views partner = viewsOf(match_, match_.seatCards(2));
+    const Views hand = viewsOf(match_, match_.currentHand());
+    const int index = chooseComputerCard({mine.span(), partner.span(), plan_, opponentsTeamMateOf(0)}, hand.span(),
+                                         match_.trump());
+    if (index < 0) return false;
+    const ObjectHandle card = own[size_t(index)];
+    strikeFromPlan(plan_, mine.buf[size_t(index)]);
+    rt_.press(card);
+    rt_.press(card);
+    return true;
+}
+
+}  // namespace pelvaro

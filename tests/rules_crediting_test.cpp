@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <span>
+#include <sstream>
+#include <string>
+
+#include "scoring/crediting.hpp"
+
+namespace pelvaro {
+namespace {
+
+// One game's crediting as the controller runs it: each hand goes onto the held pile, the winner
+// is recorded, then the clean-up step decides; a collection credits every held hand.
+//
+// Hands are written "<seat><x|A>": the winning seat and whether it won with an ace (x: any other
+// rank). The trace has one token per hand: "-" nothing collected, "U3" / "O3" three held hands
+// collected by the human's side / the opponents, and a trailing "*" when the next lead waits
+// the long 2.0 s instead of 0.2 s.
+struct GameOutcome {
+    std::string trace;
+    int userHands = 0;
+    int opponentHands = 0;
+    int held = 0;
+};
+
+GameOutcome playHands(HeldMode mode, const std::string& hands) {
+    GameOutcome out;
+    PairList R;
+    std::istringstream in(hands);
+    int cardsLeft = 13;
+    for (std::string hand; in >> hand;) {
+        --cardsLeft;
+        const int seat = hand[0] - '0';
+        const int value = hand[1] == 'A' ? 14 : 9;
+        ++out.held;
+        recordWinner(mode, R, seat, value, cardsLeft);
+        EXPECT_LE(R.size(), 2u);
+        const CollectDecision decision = decideCollection(mode, R, cardsLeft);
+
+        std::string token = "-";
+        if (decision.collect) {
+            const bool own = collectionGoesToOwnSide(R);
+            (own ? out.userHands : out.opponentHands) += out.held;
+            token = (own ? "U" : "O") + std::to_string(out.held);
+            out.held = 0;
+            R.clear();
+        }
+        if (decision.nextLeadDelay == 2.0f) {
+            token += '*';
+        } else {
+            EXPECT_FLOAT_EQ(decision.nextLeadDelay, 0.2f) << "after " << hand;
+        }
+        out.trace += (out.trace.empty() ? "" : " ") + token;
+    }
+    return out;
+}
+
+struct CreditCase {
+    const char* name;
+    const char* hands;
+    const char* trace;
+    int userHands;
+    int opponentHands;
+    int held;
+};
+
+// Hands 1-9 rotate through the seats, so nothing collects before hand 10.
+#define ROTATE_9 "0x 1x 2x 3x 0x 1x 2x 3x 0x "
+
+void expectCredits(HeldMode mode, std::span<const CreditCase> cases) {
+    for (const CreditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GameOutcome out = playHands(mode, c.hands);
+        EXPECT_EQ(out.trace, c.trace);
+        EXPECT_EQ(out.userHands, c.userHands);
+        EXPECT_EQ(out.opponentHands, c.opponentHands);
+        EXPECT_EQ(out.held, c.held);
+    }
+}
+
+TEST(Crediting, DoubleSirCollectsOnTwoRecordedWinsInARowBySeat) {
+    const CreditCase kCases[] = {
+        {"first hand unrecorded: earliest collection after hand 3", "1x 1x 1x", "- - O3*", 0, 3, 0},
+        {"after a collection two new wins are needed", "1x 1x 1x 1x 1x", "- - O3* - O2*", 0, 5, 0},
+        {"one side but two seats never collects", "0x 2x 0x 2x", "- - - -", 0, 0, 4},
+        {"rotating winners: the 13th hand's side takes all", ROTATE_9 "1x 2x 3x 0x",
+         "- - - - - - - - - - - - U13", 13, 0, 0},
+        {"end with two wins on record, to the opponents", "2x 2x 2x 0x 1x 2x 3x 0x 1x 2x 3x 0x 1x",
+         "- - U3* - - - - - - - - - O10", 3, 10, 0},
+        {"end with one win on record: the last hand stays held", ROTATE_9 "1x 3x 3x 2x",
+         "- - - - - - - - - - - O12* -", 0, 12, 1},
+        // The same hands as AceRule's contrasts below.
+        {"contrast: a later ace collects", "1x 0x 0A", "- - U3*", 3, 0, 0},
+        {"contrast: an ace pair collects", "1A 1A 1x", "- - O3*", 0, 3, 0},
+        {"contrast: an ace pair at the end", ROTATE_9 "1x 2x 3x 3A", "- - - - - - - - - - - - O13*", 0, 13, 0},
+    };
+    expectCredits(HeldMode::DoubleSir, kCases);
+}
+
+TEST(Crediting, AceRuleHoldsBackWinsMadeWithAnAce) {
+    const CreditCase kCases[] = {
+        {"first hand without an ace is not recorded", "1x 1x 1x", "- - O3*", 0, 3, 0},
+        {"first-hand ace then an x by the same seat: no pair yet", "1A 1x 1x", "- - O3*", 0, 3, 0},
+        {"two aces by the only entry's seat empty the record", "1A 1A 1x 1x", "- - - O4*", 0, 4, 0},
+        {"a later ace does not collect; one more x does", "0x 1x 0x 1x 2x 2A 2x", "- - - - - - U7*", 7, 0, 0},
+        {"an ace pair after a win is trimmed, not emptied", "2x 2x 2A 2A 2x", "- - - - U5*", 5, 0, 0},
+        {"rotating winners: the 13th hand's side takes all", ROTATE_9 "1x 2x 3x 0x",
+         "- - - - - - - - - - - - U13", 13, 0, 0},
+        {"end with one win on record: the last hand stays held", ROTATE_9 "1x 3x 3x 2x",
+         "- - - - - - - - - - - O12* -", 0, 12, 1},
+        {"contrast: a later ace collects nothing", "1x 0x 0A", "- - -", 0, 0, 3},
+        {"contrast: an ace pair empties the record", "1A 1A 1x", "- - -", 0, 0, 3},
+        {"contrast: an ace pair at the end still collects", ROTATE_9 "1x 2x 3x 3A",
+         "- - - - - - - - - - - - O13", 0, 13, 0},
+    };
+    expectCredits(HeldMode::AceRule, kCases);
+}
+
+TEST(Crediting, CollectionGoesToTheSideOfTheLatestRecordedWinner) {
+    EXPECT_TRUE(collectionGoesToOwnSide({{1, 9}, {2, 9}}));
+    EXPECT_FALSE(collectionGoesToOwnSide({{0, 9}, {3, 9}}));
+    EXPECT_EQ(collectingSeat({{1, 9}}), -1);
+}
+
+}  // namespace
+}  // namespace pelvaro
