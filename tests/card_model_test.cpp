@@ -16,9 +16,9 @@ TEST(CardModel, FaceNamesUseImageNumbersWithTheAceAsOne) {
         const char* face;
     };
     const Case kCases[] = {
-        {CardType::Spades, 14, 1, "Card/1S"},   {CardType::Diamonds, 14, 1, "Card/1D"},
-        {CardType::Clubs, 14, 1, "Card/1C"},    {CardType::Hearts, 14, 1, "Card/1H"},
-        {CardType::Spades, 13, 13, "Card/13S"}, {CardType::Hearts, 10, 10, "Card/10H"},
+        {CardType::Spades, 14, 1, "Card/1S"},     {CardType::Diamonds, 14, 1, "Card/1D"},
+        {CardType::Clubs, 14, 1, "Card/1C"},      {CardType::Hearts, 14, 1, "Card/1H"},
+        {CardType::Spades, 13, 13, "Card/13S"},   {CardType::Hearts, 10, 10, "Card/10H"},
         {CardType::Diamonds, 12, 12, "Card/12D"}, {CardType::Clubs, 2, 2, "Card/2C"},
     };
     for (const Case& c : kCases) {

@@ -19,17 +19,31 @@ inline CardView card(const std::string& text, int seat = 0) {
     const std::string rank = face.substr(0, face.size() - 1);
     CardView c;
     switch (face.back()) {
-        case 'S': c.CardType = CardType::Spades; break;
-        case 'D': c.CardType = CardType::Diamonds; break;
-        case 'C': c.CardType = CardType::Clubs; break;
-        case 'H': c.CardType = CardType::Hearts; break;
-        default: throw std::invalid_argument("bad suit in " + text);
+        case 'S':
+            c.CardType = CardType::Spades;
+            break;
+        case 'D':
+            c.CardType = CardType::Diamonds;
+            break;
+        case 'C':
+            c.CardType = CardType::Clubs;
+            break;
+        case 'H':
+            c.CardType = CardType::Hearts;
+            break;
+        default:
+            throw std::invalid_argument("bad suit in " + text);
     }
-    if (rank == "A") c.CardValue = 14;
-    else if (rank == "K") c.CardValue = 13;
-    else if (rank == "Q") c.CardValue = 12;
-    else if (rank == "J") c.CardValue = 11;
-    else c.CardValue = std::stoi(rank);
+    if (rank == "A")
+        c.CardValue = 14;
+    else if (rank == "K")
+        c.CardValue = 13;
+    else if (rank == "Q")
+        c.CardValue = 12;
+    else if (rank == "J")
+        c.CardValue = 11;
+    else
+        c.CardValue = std::stoi(rank);
     c.userPosition = seat;
     c.userTeamMate = isOwnSide(seat);
     return c;
@@ -46,8 +60,8 @@ inline std::vector<CardView> cards(const std::string& text, int seat = 0) {
 inline std::string name(const CardView& c) {
     if (c.CardType < 1 || c.CardType > 4) return "sentinel(" + std::to_string(c.CardValue) + ")";
     static const char* const kRanks[] = {"J", "Q", "K", "A"};
-    std::string rank = c.CardValue >= 11 && c.CardValue <= 14 ? kRanks[c.CardValue - 11]
-                                                               : std::to_string(c.CardValue);
+    std::string rank =
+        c.CardValue >= 11 && c.CardValue <= 14 ? kRanks[c.CardValue - 11] : std::to_string(c.CardValue);
     return rank + suitLetter(c.CardType);
 }
 

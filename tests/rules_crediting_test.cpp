@@ -92,7 +92,8 @@ TEST(Crediting, DoubleSirCollectsOnTwoRecordedWinsInARowBySeat) {
         // The same hands as AceRule's contrasts below.
         {"contrast: a later ace collects", "1x 0x 0A", "- - U3*", 3, 0, 0},
         {"contrast: an ace pair collects", "1A 1A 1x", "- - O3*", 0, 3, 0},
-        {"contrast: an ace pair at the end", ROTATE_9 "1x 2x 3x 3A", "- - - - - - - - - - - - O13*", 0, 13, 0},
+        {"contrast: an ace pair at the end collects too", ROTATE_9 "1x 2x 3x 3A",
+         "- - - - - - - - - - - - O13*", 0, 13, 0},
     };
     expectCredits(HeldMode::DoubleSir, kCases);
 }

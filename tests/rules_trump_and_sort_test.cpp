@@ -26,9 +26,11 @@ TEST(FindoutMaximumCardType, LongestSuitWithTiesToSpadesClubsDiamondsHearts) {
         int32_t expected;
     };
     const Case kCases[] = {
-        {"4 spades, 4 clubs, 3 diamonds, 2 hearts", "2S 3S 4S 5S 2C 3C 4C 5C 2D 3D 4D 2H 3H", CardType::Spades},
+        {"4 spades, 4 clubs, 3 diamonds, 2 hearts", "2S 3S 4S 5S 2C 3C 4C 5C 2D 3D 4D 2H 3H",
+         CardType::Spades},
         {"1 spade, 4 clubs, 4 diamonds, 4 hearts", "2S 2C 3C 4C 5C 2D 3D 4D 5D 2H 3H 4H 5H", CardType::Clubs},
-        {"3 spades, 2 clubs, 4 diamonds, 4 hearts", "2S 3S 4S 2C 3C 2D 3D 4D 5D 2H 3H 4H 5H", CardType::Diamonds},
+        {"3 spades, 2 clubs, 4 diamonds, 4 hearts", "2S 3S 4S 2C 3C 2D 3D 4D 5D 2H 3H 4H 5H",
+         CardType::Diamonds},
         {"5 hearts, at most 4 of any other suit", "2S 3S 4S 2C 3C 4C 2D 3D 2H 3H 4H 5H 6H", CardType::Hearts},
         {"counts cards beyond the first five", "AS KS 2D 3D 4D 5D 6D 7D", CardType::Diamonds},
         {"empty list", "", CardType::Spades},
@@ -62,7 +64,8 @@ TEST(SortUserCard, SuitsInCodeOrderEachRisingToTheAce) {
 TEST(SortUserCard, SortsHandlesThroughTheProjection) {
     const std::vector<CardView> table = cards("2H AH KS 5C");
     std::array<int, 4> handles{0, 1, 2, 3};
-    sortUserCard(handles, [&](int handle) -> const CardView& { return table[static_cast<std::size_t>(handle)]; });
+    sortUserCard(handles,
+                 [&](int handle) -> const CardView& { return table[static_cast<std::size_t>(handle)]; });
     EXPECT_EQ(handles, (std::array<int, 4>{2, 3, 0, 1}));
 }
 

@@ -17,7 +17,7 @@ constexpr int32_t kKing = 13;
 // A sub-list of a seat's cards in their list order that remembers where each card came from,
 // so the queries can run on it and the answer still points into the seat's own list.
 class CardSubset {
-public:
+  public:
     void push(const CardView& card, int ownIndex) {
         if (size_ == kCapacity) return;  // a seat never holds more than 13 cards
         cards_[size_] = card;
@@ -30,7 +30,7 @@ public:
         return pick.isSentinel() ? -1 : ownIndex_[static_cast<std::size_t>(pick.index)];
     }
 
-private:
+  private:
     static constexpr std::size_t kCapacity = kCardsPerSeat;
     std::array<CardView, kCapacity> cards_;
     std::array<int, kCapacity> ownIndex_{};
@@ -117,7 +117,8 @@ PairList buildLeadPlan(std::span<const CardView> own, int32_t hukamType) {
         if (ace.CardValue != kAce || ace.CardType == hukamType) continue;
         plan.emplace_back(ace.CardType, kAce);
         for (const CardView& king : own) {
-            if (king.CardValue == kKing && king.CardType == ace.CardType) plan.emplace_back(king.CardType, kKing);
+            if (king.CardValue == kKing && king.CardType == ace.CardType)
+                plan.emplace_back(king.CardType, kKing);
         }
     }
     return plan;

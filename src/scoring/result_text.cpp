@@ -11,7 +11,8 @@ const char* gameResultText(int userHandCount, int opponentHandCount, bool courtW
     }
     if (opponentHandCount > userHandCount) {
         if (opponentHandCount != kAllHands) return "Oops! You lose the Game.";
-        return courtWording ? "Oops! You lose the Game with 52 Court." : "Oops! You lose the Game with 52 Coat.";
+        return courtWording ? "Oops! You lose the Game with 52 Court."
+                            : "Oops! You lose the Game with 52 Coat.";
     }
     return "Game Drawn.";
 }
