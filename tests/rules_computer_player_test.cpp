@@ -38,8 +38,8 @@ TEST(ChooseComputerCard, PlaysAsTheRulesSayForEverySeat) {
         {"seat 1 reads seat 3 as its partner", 1, "AC 2C", "", "3:KC 0:5C", {}, H, "2C"},
         {"seat 0 (autoplay) reads seat 2 as its partner", 0, "AS 3S", "", "1:5S 2:KS 3:7S", {}, H, "3S"},
         // Following, the opponents winning, void in the led suit.
-        {"untrumped: first trump in list order, not the lowest", 3, "9H 2H 4C", "", "0:KD 1:3D 2:5D", {}, H, "9H"},
-        {"trumped: first trump that reaches the winner", 1, "5H KH JH 2S", "", "2:QD 3:4D 0:10H", {}, H, "KH"},
+        {"untrumped: first trump in list order", 3, "9H 2H 4C", "", "0:KD 1:3D 2:5D", {}, H, "9H"},
+        {"trumped: first trump reaching it", 1, "5H KH JH 2S", "", "2:QD 3:4D 0:10H", {}, H, "KH"},
         {"trumped, no trump reaches it: lowest non-trump", 3, "4H 8C 6S", "", "1:QD 2:10H", {}, H, "6S"},
         {"no trumps at all: lowest card", 1, "9S 4C 7S", "", "0:QD", {}, H, "4C"},
         // Leading from the plan, whatever the partner holds.
@@ -50,12 +50,10 @@ TEST(ChooseComputerCard, PlaysAsTheRulesSayForEverySeat) {
         {"partner void in diamonds: our first diamond", 1, "KC 7D 3D QS", "2H 5S 9C", "", {}, H, "7D"},
         {"partner void in clubs and diamonds: clubs first", 1, "9D 8C 4C", "2H 5S", "", {}, H, "8C"},
         {"we hold none of the partner's void suits: own list", 1, "KS 4C 9H 3S", "2H 5S 9C", "", {}, H, "KS"},
-        {"partner holds every suit: shortest suit's lowest", 2, "9S 2S KC 4C 8D QH 5H JD 3D", "2H 5S 9C 3D", "",
-         {}, H, "2S"},
+        {"partner has all suits: own shortest", 2, "9S 2S KC 4C 8D 3D QH 5H", "2H 5S 9C 3D", "", {}, H, "2S"},
         // Leading without a plan, the partner without a trump.
         {"we lack a suit: our first card", 1, "QD 3S AH", "5S 9D", "", {}, H, "QD"},
-        {"trump is our only shortest suit: lowest trump", 3, "KS 3S 7S 9H 5H 8C 2C JC QD 4D 10D", "5S 9D 4C", "",
-         {}, H, "5H"},
+        {"trump shortest: lowest trump", 3, "KS 3S 7S 9H 5H 8C 2C JC QD 4D 10D", "5S 9D", "", {}, H, "5H"},
         {"shortest suit a lone ace: our first card", 3, "7C AD 3S 4S 9C 5H 6H", "5S 9D 4C", "", {}, H, "7C"},
     };
     for (const ChoiceCase& c : kCases) {
@@ -85,7 +83,7 @@ TEST(BuildLeadPlan, SideSuitAcesInListOrderEachFollowedByItsKing) {
     };
     const Case kCases[] = {
         {"trump ace left out", "AH KS 2C AS", H, {{S, 14}, {S, 13}}},
-        {"aces in list order, kings after their ace", "KD AD 5C AS KS", H, {{D, 14}, {D, 13}, {S, 14}, {S, 13}}},
+        {"aces in list order, each with its king", "KD AD 5C AS KS", H, {{D, 14}, {D, 13}, {S, 14}, {S, 13}}},
         {"king without its ace", "KS 2D AC", H, {{C, 14}}},
         {"trump ace and king", "AH KH", H, {}},
     };
