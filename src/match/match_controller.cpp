@@ -51,7 +51,10 @@ void MatchController::onFrame(float elapsed) {
             gameStartSecondRemain -= elapsed;
             // A long frame can overshoot zero; the countdown never shows a negative number.
             const int seconds = std::max(0, int(std::trunc(gameStartSecondRemain)));
-            setText(textGameStart, "New Game starts in " + std::to_string(seconds) + " Seconds");
+            if (seconds != countdownShown) {  // the text changes once a second, not every frame
+                countdownShown = seconds;
+                setText(textGameStart, "New Game starts in " + std::to_string(seconds) + " Seconds");
+            }
         } else {
             setLabelOn(textGameStart, false);
             decideTrumpCaller();
@@ -75,6 +78,7 @@ void MatchController::resetGame() {
     GameState = 0;
     trumpCallerPosition = -1;
     gameStartSecondRemain = countdownSeconds();
+    countdownShown = -1;
     show(selectRungViewContainer, false);
     humanTrumpChoicePending = false;
     rt.tweens.move(RundSelectPopupView, {W() + 200, 0, 0}, 2.0f);

@@ -122,8 +122,8 @@ protected:
     std::array<CardList*, 4> seatLists();
     std::array<const CardList*, 4> seatLists() const;
 
-    struct CardViews {
-        std::array<CardView, 52> buf;
+    struct CardViews {  // the records of a seat's cards, a hand or the draw: at most 13
+        std::array<CardView, kCardsPerSeat> buf;
         size_t n = 0;
         std::span<const CardView> span() const { return {buf.data(), n}; }
     };
@@ -159,6 +159,8 @@ protected:
 
     // Ours: the human's trump choice is open; only one suit press may answer it.
     bool humanTrumpChoicePending = false;
+    // Ours: the number the countdown text shows, so the text is rebuilt only when it changes.
+    int countdownShown = -1;
 };
 
 // The component the play screen's buttons may be bound to; it forwards to the live SingleSir.

@@ -54,23 +54,15 @@ void Runtime::frame(float elapsed) {
     if (firstFramePending_) {
         firstFramePending_ = false;
         ++dispatchDepth_;
-        // Copy: a component may add or remove components while it starts.
-        auto list = components_;
-        const size_t loadsBefore = loads_;
-        for (auto& c : list) {
-            c->onFirstFrame();
-            if (loads_ != loadsBefore || pendingLoad_ >= 0) break;
-        }
+        // By index: a component may add components while it starts; loads wait until the
+        // dispatch ends, so none is removed meanwhile.
+        for (size_t i = 0; i < components_.size() && pendingLoad_ < 0; ++i) components_[i]->onFirstFrame();
         --dispatchDepth_;
         afterCallback();
     }
     runStepsUntil(now_ + elapsed);
     ++dispatchDepth_;
-    auto list = components_;
-    for (auto& c : list) {
-        c->onFrame(elapsed);
-        if (pendingLoad_ >= 0) break;
-    }
+    for (size_t i = 0; i < components_.size() && pendingLoad_ < 0; ++i) components_[i]->onFrame(elapsed);
     --dispatchDepth_;
     input.backPressed = false;
     afterCallback();
@@ -86,22 +78,14 @@ bool Runtime::needsFrames() const {
 void Runtime::press(ObjectHandle h) {
     if (!scene.alive(h) || !scene.activeInHierarchy(h)) return;
     ++dispatchDepth_;
-    const SceneObject& o = scene.at(h);
-    if (o.look == Look::Button) {
-        auto listeners = o.listeners;  // a listener may destroy the button
-        for (auto& l : listeners) {
-            l();
-            if (pendingLoad_ >= 0) break;
-        }
+    // Objects are destroyed only by game code or a screen load, and loads wait until this
+    // dispatch ends, so the button and its listeners outlive the calls.
+    if (scene.at(h).look == Look::Button) {
+        const auto& listeners = scene.at(h).listeners;
+        for (size_t i = 0; i < listeners.size() && pendingLoad_ < 0; ++i) listeners[i]();
     }
-    if (pendingLoad_ < 0) {
-        auto list = components_;
-        for (auto& c : list) {
-            if (!scene.alive(h)) break;
-            c->onPointerDown(h);
-            if (pendingLoad_ >= 0) break;
-        }
-    }
+    for (size_t i = 0; i < components_.size() && pendingLoad_ < 0 && scene.alive(h); ++i)
+        components_[i]->onPointerDown(h);
     --dispatchDepth_;
     afterCallback();
 }

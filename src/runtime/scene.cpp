@@ -59,15 +59,7 @@ ObjectHandle Scene::clone(ObjectHandle templ, ObjectHandle parent) {
     return h;
 }
 
-SceneObject& Scene::at(ObjectHandle h) {
-    if (!alive(h)) throw std::logic_error("dead scene object handle");
-    return objects_[h.index];
-}
-
-const SceneObject& Scene::at(ObjectHandle h) const {
-    if (!alive(h)) throw std::logic_error("dead scene object handle");
-    return objects_[h.index];
-}
+void Scene::deadHandle() { throw std::logic_error("dead scene object handle"); }
 
 void Scene::detach(ObjectHandle h) {
     SceneObject& o = at(h);
@@ -118,16 +110,33 @@ bool Scene::activeInHierarchy(ObjectHandle h) const {
 }
 
 Scene::Affine Scene::worldMatrix(ObjectHandle h) const {
-    const SceneObject& o = at(h);
-    const float r = o.localRotation * kDegToRad;
-    const float cs = std::cos(r), sn = std::sin(r);
-    Affine local{cs * o.localScale.x, sn * o.localScale.x, -sn * o.localScale.y, cs * o.localScale.y,
-                 o.localPosition.x, o.localPosition.y};
-    if (!o.parent) return local;
-    const Affine p = worldMatrix(o.parent);
-    return {p.a * local.a + p.c * local.b,   p.b * local.a + p.d * local.b,
-            p.a * local.c + p.c * local.d,   p.b * local.c + p.d * local.d,
-            p.a * local.tx + p.c * local.ty + p.tx, p.b * local.tx + p.d * local.ty + p.ty};
+    // Walk up the chain, applying each ancestor to the matrix so far; most ancestors are
+    // plain offsets, which cost two additions.
+    Affine m;
+    // A live object's ancestors are alive (destroying a panel destroys what it holds), so the
+    // walk needs no handle checks past the first.
+    for (const SceneObject* p = &at(h);; p = &objects_[p->parent.index]) {
+        const SceneObject& o = *p;
+        const Vec3& sc = o.localScale;
+        if (o.localRotation == 0 && sc.x == 1 && sc.y == 1) {
+            m.tx += o.localPosition.x;
+            m.ty += o.localPosition.y;
+        } else {
+            float a = sc.x, b = 0, c = 0, d = sc.y;
+            if (o.localRotation != 0) {
+                const float r = o.localRotation * kDegToRad;
+                const float cs = std::cos(r), sn = std::sin(r);
+                a = cs * sc.x;
+                b = sn * sc.x;
+                c = -sn * sc.y;
+                d = cs * sc.y;
+            }
+            m = {a * m.a + c * m.b,   b * m.a + d * m.b,   a * m.c + c * m.d,
+                 b * m.c + d * m.d,   a * m.tx + c * m.ty + o.localPosition.x, b * m.tx + d * m.ty + o.localPosition.y};
+        }
+        if (!o.parent) break;
+    }
+    return m;
 }
 
 Vec3 Scene::worldPosition(ObjectHandle h) const {
@@ -150,6 +159,14 @@ void Scene::setWorldPosition(ObjectHandle h, Vec3 p) {
     o.localPosition = {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det, p.z};
 }
 
+void Scene::rotationAndScale(ObjectHandle h, float& rotation, Vec3& scale) const {
+    for (const SceneObject* p = &at(h);; p = &objects_[p->parent.index]) {
+        rotation += p->localRotation;
+        scale = {scale.x * p->localScale.x, scale.y * p->localScale.y, scale.z * p->localScale.z};
+        if (!p->parent) break;
+    }
+}
+
 float Scene::worldRotation(ObjectHandle h) const {
     float r = 0;
     for (ObjectHandle cur = h; cur; cur = at(cur).parent) r += at(cur).localRotation;
@@ -166,13 +183,13 @@ Vec3 Scene::worldScale(ObjectHandle h) const {
 }
 
 void Scene::setParent(ObjectHandle h, ObjectHandle parent, bool keepWorld) {
+    if (keepWorld && at(h).parent == parent) return;  // already there: nothing moves
     Vec3 pos{};
     float rot = 0;
-    Vec3 scale{};
+    Vec3 scale{1, 1, 1};
     if (keepWorld) {
         pos = worldPosition(h);
-        rot = worldRotation(h);
-        scale = worldScale(h);
+        rotationAndScale(h, rot, scale);
     }
     detach(h);
     SceneObject& o = at(h);
@@ -182,8 +199,9 @@ void Scene::setParent(ObjectHandle h, ObjectHandle parent, bool keepWorld) {
     else
         roots_.push_back(h);
     if (keepWorld) {
-        const float parentRot = parent ? worldRotation(parent) : 0.0f;
-        const Vec3 ps = parent ? worldScale(parent) : Vec3{1, 1, 1};
+        float parentRot = 0;
+        Vec3 ps{1, 1, 1};
+        if (parent) rotationAndScale(parent, parentRot, ps);
         auto safeDiv = [](float v, float by) { return by == 0 ? v : v / by; };
         o.localRotation = rot - parentRot;
         o.localScale = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};

@@ -57,8 +57,14 @@ public:
     bool alive(ObjectHandle h) const {
         return h.index < objects_.size() && objects_[h.index].alive && objects_[h.index].generation == h.generation;
     }
-    SceneObject& at(ObjectHandle h);
-    const SceneObject& at(ObjectHandle h) const;
+    SceneObject& at(ObjectHandle h) {
+        if (!alive(h)) deadHandle();
+        return objects_[h.index];
+    }
+    const SceneObject& at(ObjectHandle h) const {
+        if (!alive(h)) deadHandle();
+        return objects_[h.index];
+    }
     size_t liveCount() const { return live_; }
     // Objects with no parent; the first is the screen's canvas, the rest are not drawn.
     const std::vector<ObjectHandle>& roots() const { return roots_; }
@@ -91,6 +97,9 @@ private:
         Vec3 apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z}; }
     };
     Affine worldMatrix(ObjectHandle h) const;
+    [[noreturn]] static void deadHandle();
+    // Adds h's world rotation to `rotation` and multiplies its world scale into `scale`.
+    void rotationAndScale(ObjectHandle h, float& rotation, Vec3& scale) const;
     void detach(ObjectHandle h);
     void destroyTree(ObjectHandle h);
 

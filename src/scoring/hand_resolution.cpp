@@ -47,7 +47,9 @@ void HeldModeController::calculateHandWinner() {
     lastHandWinnerPosition = winner.userPosition;
     unAssignHandCardArr.insert(unAssignHandCardArr.end(), currentHandCardArr.begin(), currentHandCardArr.end());
     const Vec3 to = scene.worldPosition(unAssignCardHolder);
-    for (ObjectHandle c : unAssignHandCardArr) {
+    // The held pile's earlier cards came to rest there long ago (a hand takes longer than
+    // their flight), so only the four new ones are sent.
+    for (ObjectHandle c : currentHandCardArr) {
         scene.setParent(c, unAssignCardHolder, true);
         rt.tweens.rotateZ(c, 45, 0.9f);
         rt.tweens.move(c, {to.x, to.y, 0}, 0.9f);

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace pelvaro {
+
+struct SimulateOptions {
+    std::vector<int> screens;  // game screens to run: 1 SingleSir, 2 DoubleSir, 3 AceRule
+    uint64_t games = 0;
+    uint64_t seed = 0;
+    int jobs = 1;
+    std::string trace;  // empty: none; "-": standard output
+    bool progress = false;  // a progress bar on standard error
+};
+
+struct ModeStats {
+    uint64_t games = 0, wins = 0, losses = 0, draws = 0, sweepsFor = 0, sweepsAgainst = 0;
+    uint64_t handsOwn = 0, handsOpponent = 0, handsHeld = 0;
+    double seconds = 0;
+};
+
+const char* modeName(int screen);
+
+// Plays the games of one mode on `jobs` threads. Game i's results depend only on (seed, i),
+// so any number of jobs gives the same games; `trace`, when given, receives their lines in
+// game order.
+ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std::ostream* trace, bool progress);
+
+// The whole command: every mode in turn, a summary per mode on `out`. Returns the exit status.
+int runSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace pelvaro
