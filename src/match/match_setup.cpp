@@ -224,9 +224,9 @@ void MatchController::distributeRemainingCard() {
 }
 
 void MatchController::buildLeadPlans() {
-    user1ThrowSequenceCardArr = buildLeadPlan(views(user1CardArr).span(), hukamType);
-    user2ThrowSequenceCardArr = buildLeadPlan(views(user2CardArr).span(), hukamType);
-    user3ThrowSequenceCardArr = buildLeadPlan(views(user3CardArr).span(), hukamType);
+    buildLeadPlan(views(user1CardArr).span(), hukamType, user1ThrowSequenceCardArr);
+    buildLeadPlan(views(user2CardArr).span(), hukamType, user2ThrowSequenceCardArr);
+    buildLeadPlan(views(user3CardArr).span(), hukamType, user3ThrowSequenceCardArr);
 }
 
 void MatchController::RemoveDealingCard() {

@@ -113,6 +113,12 @@ int lead(const SeatHand& seat, int32_t hukamType) {
 
 PairList buildLeadPlan(std::span<const CardView> own, int32_t hukamType) {
     PairList plan;
+    buildLeadPlan(own, hukamType, plan);
+    return plan;
+}
+
+void buildLeadPlan(std::span<const CardView> own, int32_t hukamType, PairList& plan) {
+    plan.clear();
     for (const CardView& ace : own) {
         if (ace.CardValue != kAce || ace.CardType == hukamType) continue;
         plan.emplace_back(ace.CardType, kAce);
@@ -121,7 +127,6 @@ PairList buildLeadPlan(std::span<const CardView> own, int32_t hukamType) {
                 plan.emplace_back(king.CardType, kKing);
         }
     }
-    return plan;
 }
 
 int chooseComputerCard(const SeatHand& seat, std::span<const CardView> currentHand, int32_t hukamType) {

@@ -23,6 +23,8 @@ inline bool opponentsTeamMateOf(int seat) { return !isOwnSide(seat); }
 // The seat's side-suit aces in list order, each followed at once by its king when held.
 // A trump ace, or a king without its ace, is never planned.
 PairList buildLeadPlan(std::span<const CardView> own, int32_t hukamType);
+// The same, refilling `plan` in place so its storage is reused from deal to deal.
+void buildLeadPlan(std::span<const CardView> own, int32_t hukamType, PairList& plan);
 
 // Index in seat.own of the card the seat plays to `currentHand` (the hand so far, led card
 // first; empty when the seat leads), or -1 when the seat holds no card. Does not touch the

@@ -8,26 +8,22 @@
 namespace pelvaro {
 
 // Orders the human's row: spades, diamonds, clubs, hearts, each suit from 2 up to the ace.
-// Full bubble passes by rank, then by suit; both swap only on strictly greater, so the suit
-// passes keep the rank order within a suit. `cardOf` maps an element of the list to its
+// The order is that of full bubble passes by rank followed by full bubble passes by suit (both
+// swapping only on strictly greater): a stable sort by suit, then rank, which one stable
+// insertion pass on that pair gives directly. `cardOf` maps an element of the list to its
 // CardView, so the same sort serves card handles and plain records. Returns `cards` itself.
 template <class List, class Get = std::identity>
 List& sortUserCard(List& cards, Get cardOf = {}) {
-    const std::size_t count = cards.size();
-    auto passes = [&](auto key) {
-        for (std::size_t pass = 0; pass < count; ++pass) {
-            for (std::size_t j = 0; j + 1 < count; ++j) {
-                const CardView& left = std::invoke(cardOf, cards[j]);
-                const CardView& right = std::invoke(cardOf, cards[j + 1]);
-                if (key(left) > key(right)) {
-                    using std::swap;
-                    swap(cards[j], cards[j + 1]);
-                }
-            }
-        }
+    auto key = [&](const auto& element) {
+        const CardView& card = std::invoke(cardOf, element);
+        return std::pair{card.CardType, card.CardValue};
     };
-    passes([](const CardView& card) { return card.CardValue; });
-    passes([](const CardView& card) { return card.CardType; });
+    for (std::size_t i = 1; i < cards.size(); ++i) {
+        for (std::size_t j = i; j > 0 && key(cards[j - 1]) > key(cards[j]); --j) {
+            using std::swap;
+            swap(cards[j - 1], cards[j]);
+        }
+    }
     return cards;
 }
 

@@ -39,11 +39,19 @@ uint64_t Random::next() {
 int Random::range(int min, int max) {
     if (max <= min) return min;
     const uint64_t span = uint64_t(int64_t(max) - int64_t(min));
-    // Rejection keeps every value equally likely.
-    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
-    uint64_t x = next();
-    while (x >= limit) x = next();
-    return int(int64_t(min) + int64_t(x % span));
+    // Lemire's multiply-shift with rejection: every value equally likely, and no division in
+    // the common case.
+    __extension__ using Wide = unsigned __int128;
+    Wide m = Wide(next()) * span;
+    uint64_t low = uint64_t(m);
+    if (low < span) {
+        const uint64_t threshold = (0 - span) % span;
+        while (low < threshold) {
+            m = Wide(next()) * span;
+            low = uint64_t(m);
+        }
+    }
+    return int(int64_t(min) + int64_t(m >> 64));
 }
 
 LocalPlatform::LocalPlatform(Random random) : random_(random) {}

@@ -34,7 +34,7 @@ bool Autoplay::act() {
     if (!match_.userTurn() || own.empty()) return false;
     const Views mine = viewsOf(match_, own);
     if (!planBuilt_) {
-        plan_ = buildLeadPlan(mine.span(), match_.trump());
+        buildLeadPlan(mine.span(), match_.trump(), plan_);
         planBuilt_ = true;
     }
     const Views partner = viewsOf(match_, match_.seatCards(2));
