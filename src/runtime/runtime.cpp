@@ -51,6 +51,7 @@ void Runtime::runStepsUntil(double t) {
 }
 
 void Runtime::frame(float elapsed) {
+    const size_t loadsBefore = loads_;
     if (firstFramePending_) {
         firstFramePending_ = false;
         ++dispatchDepth_;
@@ -61,9 +62,13 @@ void Runtime::frame(float elapsed) {
         afterCallback();
     }
     runStepsUntil(now_ + elapsed);
-    ++dispatchDepth_;
-    for (size_t i = 0; i < components_.size() && pendingLoad_ < 0; ++i) components_[i]->onFrame(elapsed);
-    --dispatchDepth_;
+    // A screen loaded during this frame begins with its first-frame hook on the next frame;
+    // this frame's callbacks belonged to the screen that ended.
+    if (loads_ == loadsBefore) {
+        ++dispatchDepth_;
+        for (size_t i = 0; i < components_.size() && pendingLoad_ < 0; ++i) components_[i]->onFrame(elapsed);
+        --dispatchDepth_;
+    }
     input.backPressed = false;
     afterCallback();
 }
