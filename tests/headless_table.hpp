@@ -1,0 +1,203 @@
+#pragma once
+// A game screen on the headless runtime, with the draw and the deal fixed by scripting the
+// platform's random integers, and small helpers to reach a moment of the game and to read
+// what the screen shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game_state_text.hpp"
+#include "match/match_controller.hpp"
+#include "rules_card_notation.hpp"
+#include "runtime/headless.hpp"
+#include "screens/screens.hpp"
+
+namespace pelvaro::testing {
+
+// One game's cards: the spade each seat turns up in the draw (the highest makes the trump
+// caller) and each seat's 13 cards in list order, as "AS 10H 2C ...".
+struct Deal {
+    std::array<int, 4> draw;
+    std::array<const char*, 4> seats;
+};
+
+namespace detail {
+// The random numbers j (one per position i, drawn in [i, n)) that turn `start` into `wanted`
+// under the game's shuffle: for i, swap positions i and j.
+inline std::vector<int> shuffleScript(std::vector<int> start, const std::vector<int>& wanted) {
+    std::vector<int> js;
+    for (size_t i = 0; i < start.size(); ++i) {
+        const auto it = std::find(start.begin() + ptrdiff_t(i), start.end(), wanted[i]);
+        if (it == start.end())
+            throw std::invalid_argument("the wanted order is not a permutation of the pack");
+        const size_t j = size_t(it - start.begin());
+        js.push_back(int(j));
+        std::swap(start[i], start[j]);
+    }
+    return js;
+}
+
+// The draw: the game shuffles spades valued A, 2, ..., K and gives positions 8..11 to seats 0..3.
+inline std::vector<int> drawScript(const std::array<int, 4>& draw) {
+    std::vector<int> start;
+    for (int n = 1; n <= 13; ++n) start.push_back(n == 1 ? 14 : n);
+    std::vector<int> rest;
+    for (int v : start)
+        if (std::find(draw.begin(), draw.end(), v) == draw.end()) rest.push_back(v);
+    if (rest.size() != 9) throw std::invalid_argument("the four drawn spades must be distinct");
+    std::vector<int> wanted(rest.begin(), rest.begin() + 8);
+    wanted.insert(wanted.end(), draw.begin(), draw.end());
+    wanted.push_back(rest[8]);
+    return shuffleScript(start, wanted);
+}
+
+// The pack is built spades, diamonds, clubs, hearts, each A, 2, ..., K; seat s gets positions
+// 13s .. 13s + 12 in order.
+inline int packIndex(const CardView& c) {
+    return (c.CardType - 1) * 13 + (c.CardValue == 14 ? 0 : c.CardValue - 1);
+}
+
+inline std::vector<int> packScript(const std::array<const char*, 4>& seats) {
+    std::vector<int> start(52), wanted;
+    for (int i = 0; i < 52; ++i) start[size_t(i)] = i;
+    for (const char* seat : seats) {
+        const auto cards = notation::cards(seat);
+        if (cards.size() != 13) throw std::invalid_argument(std::string("a seat needs 13 cards: ") + seat);
+        for (const CardView& c : cards) wanted.push_back(packIndex(c));
+    }
+    return shuffleScript(start, wanted);
+}
+}  // namespace detail
+
+// Random integers that deal `deals` in turn (the last one again for any further game); every
+// other random integer (the avatars of the player search) is the lowest allowed.
+inline std::function<int(int, int)> scriptedRandom(std::vector<Deal> deals) {
+    struct State {
+        std::vector<Deal> deals;
+        int game = -1;
+        std::vector<int> draw, pack;
+    };
+    auto s = std::make_shared<State>();
+    s->deals = std::move(deals);
+    return [s](int lo, int hi) {
+        if (hi == 13) {
+            if (lo == 0) {
+                ++s->game;
+                const Deal& d = s->deals[std::min(size_t(s->game), s->deals.size() - 1)];
+                s->draw = detail::drawScript(d.draw);
+                s->pack = detail::packScript(d.seats);
+            }
+            return s->draw[size_t(lo)];
+        }
+        if (hi == 52) return s->pack[size_t(lo)];
+        return lo;
+    };
+}
+
+inline const char* turnStepName(int seat) {
+    static const char* const kNames[4] = {"setUserTurn", "user1Turn", "user2Turn", "user3Turn"};
+    return seat >= 0 && seat < 4 ? kNames[seat] : "none";
+}
+
+inline bool near(Vec3 a, Vec3 b) { return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f; }
+
+// One game screen (1 SingleSir, 2 DoubleSir, 3 AceRule) on the headless runtime.
+class Table {
+  public:
+    Table(int screen, std::vector<Deal> deals, int width = 1280, int height = 720)
+        : rt(platform, buildScreen, width, height), driver(rt) {
+        platform.randomOverride = scriptedRandom(std::move(deals));
+        start(screen);
+    }
+    Table(int screen, uint64_t seed, int width = 1280, int height = 720)
+        : platform(Random(seed)), rt(platform, buildScreen, width, height), driver(rt) {
+        start(screen);
+    }
+
+    LocalPlatform platform;
+    Runtime rt;
+    HeadlessDriver driver;
+    MatchController* match = nullptr;
+    GameRecorder recorder;
+
+    const GameTable& objects() const { return match->table(); }
+    const SceneObject& obj(ObjectHandle h) const { return rt.scene.at(h); }
+    Vec3 pos(ObjectHandle h) const { return rt.scene.worldPosition(h); }
+    float rotation(ObjectHandle h) const { return rt.scene.worldRotation(h); }
+    bool shown(ObjectHandle h) const { return rt.scene.activeInHierarchy(h); }
+    std::string state() const { return gameStateText(*match, recorder); }
+
+    // Runs until `stop` holds, checking after every step; fails the test after `limit` seconds.
+    bool runUntil(const std::function<bool()>& stop, double limit = 120) {
+        const bool held = driver.runUntil(stop, limit);
+        EXPECT_TRUE(held) << "the awaited moment never came; t=" << rt.now() << " " << state();
+        return held;
+    }
+    // Plays up to the human's trump choice (when he calls) and answers it with `suit`.
+    void chooseTrumpWhenAsked(int32_t suit) {
+        if (!runUntil([&] { return match->awaitingTrumpChoice() || match->trump() != 0; })) return;
+        if (match->trump() != 0) return;
+        const GameTable& t = objects();
+        const ObjectHandle buttons[5] = {{},
+                                         t.spadeRungButtonSelectRung,
+                                         t.diamondRungButtonSelectRung,
+                                         t.clubRungButtonSelectRung,
+                                         t.heartRungButtonSelectRung};
+        rt.press(buttons[suit]);
+    }
+    // The due time of the pending step `name`, or a negative number when none is pending.
+    double dueOf(const std::string& name) const {
+        for (const auto& p : rt.steps.pending())
+            if (p.name == name) return p.due;
+        return -1;
+    }
+    // Runs until the step `name` has run (the first one pending now, or the next scheduled).
+    bool runThroughStep(const std::string& name, double limit = 120) {
+        double due = dueOf(name);
+        if (due < 0) {
+            if (!runUntil([&] { return dueOf(name) >= 0; }, limit)) return false;
+            due = dueOf(name);
+        }
+        return runUntil([&] { return rt.now() >= due && dueOf(name) != due; }, limit);
+    }
+    // The card of seat `seat` with this face ("10H"), or an empty handle.
+    ObjectHandle cardOf(int seat, const std::string& face) const {
+        const CardView want = notation::card(face);
+        for (ObjectHandle c : match->seatCards(seat)) {
+            const CardView& v = match->cardOf(c);
+            if (v.CardType == want.CardType && v.CardValue == want.CardValue) return c;
+        }
+        return {};
+    }
+    std::string face(ObjectHandle c) const { return notation::name(match->cardOf(c)); }
+    std::vector<std::string> faces(const CardList& cards) const {
+        std::vector<std::string> out;
+        for (ObjectHandle c : cards) out.push_back(face(c));
+        return out;
+    }
+    // Two presses on a card of the human's row: raise, then play.
+    void play(const std::string& card) {
+        const ObjectHandle c = cardOf(0, card);
+        ASSERT_TRUE(c) << "the human holds no " << card << "; " << state();
+        rt.press(c);
+        rt.press(c);
+    }
+
+  private:
+    void start(int screen) {
+        rt.loadScreen(screen);
+        match = rt.find<MatchController>();
+        if (!match) throw std::logic_error("no match controller on this screen");
+        match->observer = &recorder;
+        recorder.match = match;
+    }
+};
+
+}  // namespace pelvaro::testing
