@@ -93,6 +93,22 @@ TEST(MatchLifecycle, FirstGameTimelineOnTheHeadlessDriver) {
         const std::string seat0Avatar = tb.rt.scene.at(tb.t().userSeat).sprite;
         EXPECT_EQ(tb.rt.scene.at(tb.t().textGameStart).text, "Searching for players.....");
         EXPECT_EQ(tb.match->gameState(), 0);
+        // What the human sees at creation: his row off-screen, popups, trump display, markers,
+        // turn circle and crown hidden, both counters at 0.
+        const GameTable& t = tb.t();
+        EXPECT_EQ(tb.rt.scene.worldPosition(t.userCardHolderPanel).y, -float(tb.rt.height));
+        for (ObjectHandle h : {t.selectRungViewContainer, t.hukamDisplayView, t.userSeatBGCircle,
+                               t.backPopupViewcontainer, t.GameResultPopupViewcontainer, t.dealerObjectUser,
+                               t.dealerObjectUser1, t.dealerObjectUser2, t.dealerObjectUser3})
+            EXPECT_FALSE(tb.shown(h)) << tb.rt.scene.name(h);
+        if (mode.held) {
+            EXPECT_FALSE(tb.shown(t.crownImage));
+        }
+        EXPECT_EQ(tb.rt.scene.at(t.userHandCountText).text, "0");
+        EXPECT_EQ(tb.rt.scene.at(t.opponentHandCountText).text, "0");
+        // The first frame: the held modes put the crown away 1 s later.
+        ASSERT_TRUE(tb.driver.tick(1e9));
+        EXPECT_EQ(tb.pending("setCrownToCenterAndHide"), mode.held);
 
         struct Change {
             int state;
@@ -250,6 +266,20 @@ TEST(MatchLifecycle, PlayAgainRestartsAtTheCountdownWithoutASearch) {
         EXPECT_LE(tb.rt.now() - pressed, mode.countdown + 2.5 * kFrame);
         EXPECT_EQ(tb.searchCalls(), searchDraws);
         EXPECT_EQ(tb.match->gameState(), 2);
+    }
+}
+
+TEST(MatchLifecycle, CountdownNeverShowsANumberBelowZero) {
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.name);
+        Table tb(mode.screen);
+        ASSERT_TRUE(tb.run([&] { return tb.match->gameState() == 1; }));
+        tb.rt.frame(5.0f);  // one frame longer than the whole countdown
+        EXPECT_EQ(tb.rt.scene.at(tb.t().textGameStart).text, "New Game starts in 0 Seconds");
+        EXPECT_EQ(tb.match->gameState(), 1);
+        tb.rt.frame(float(kFrame));
+        EXPECT_EQ(tb.match->gameState(), 2);
+        EXPECT_EQ(tb.match->drawCards().size(), 4u);
     }
 }
 
