@@ -66,7 +66,9 @@ TEST(Simulator, TraceReplaysAgainstTheRules) {
                 EXPECT_EQ(h["winner"], w.card.userPosition);
                 EXPECT_EQ(h["winValue"], w.card.CardValue);
                 if (!h["collected"].is_null()) credited[isOwnSide(h["collected"]["seat"]) ? 0 : 1] += int(h["collected"]["hands"]);
-                if (screen == 1) EXPECT_EQ(h["collected"]["seat"], h["winner"]);
+                if (screen == 1) {
+                    EXPECT_EQ(h["collected"]["seat"], h["winner"]);
+                }
             }
             EXPECT_EQ(g["userHandCount"], credited[0]);
             EXPECT_EQ(g["opponentHandCount"], credited[1]);
