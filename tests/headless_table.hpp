@@ -25,7 +25,7 @@ namespace pelvaro::testing {
 // caller) and each seat's 13 cards in list order, as "AS 10H 2C ...".
 struct Deal {
     std::array<int, 4> draw;
-    std::array<const char*, 4> seats;
+    std::array<std::string, 4> seats;
 };
 
 namespace detail {
@@ -64,12 +64,12 @@ inline int packIndex(const CardView& c) {
     return (c.CardType - 1) * 13 + (c.CardValue == 14 ? 0 : c.CardValue - 1);
 }
 
-inline std::vector<int> packScript(const std::array<const char*, 4>& seats) {
+inline std::vector<int> packScript(const std::array<std::string, 4>& seats) {
     std::vector<int> start(52), wanted;
     for (int i = 0; i < 52; ++i) start[size_t(i)] = i;
-    for (const char* seat : seats) {
+    for (const std::string& seat : seats) {
         const auto cards = notation::cards(seat);
-        if (cards.size() != 13) throw std::invalid_argument(std::string("a seat needs 13 cards: ") + seat);
+        if (cards.size() != 13) throw std::invalid_argument("a seat needs 13 cards: " + seat);
         for (const CardView& c : cards) wanted.push_back(packIndex(c));
     }
     return shuffleScript(start, wanted);

@@ -25,7 +25,7 @@ const Deal kTrumpLed{{2, 14, 3, 4},
 // diamonds and plans its ace of spades; seat 2 would call clubs and plans the ace and king of
 // hearts (the ace first, though the king lies before it in its list) and the ace of diamonds;
 // seat 3 would call diamonds and plans the ace and king of clubs.
-constexpr std::array<const char*, 4> kAnyCaller{
+const std::array<std::string, 4> kAnyCaller{
     "2S 3S 4S 5S 2H 3H 4H 5H 6H 2D 3D 2C 3C", "AS 4D 5D 6D 7D 8D 6S 7S 4C 5C 7H 8H 9H",
     "KH 6C AH 7C 8C 9C 10C JC AD 8S 9S 10H JH", "QH 10S JS QS KS 9D 10D JD QD KD QC KC AC"};
 std::array<int, 4> drawWonBy(int seat) {
