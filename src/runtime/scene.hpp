@@ -42,6 +42,15 @@ struct SceneObject {
     CardView card;
 
     std::array<int32_t, 3> tweenSlot{-1, -1, -1};  // running tween per TweenKind
+
+    // Drawing hints for the window; neither the game nor the headless runtime reads them.
+    float cornerRadius = 0;      // rounded panels and buttons
+    Color backdrop{0, 0, 0, 0};  // a rounded plate behind a label's text
+    float wrapWidth = 0;         // a label's lines wrap at this width; 0: only at '\n'
+    bool bold = false;
+    bool leftAligned = false;    // a label's lines start at its position, the block's top-left
+    bool shadow = false;         // a soft shadow under a panel, button or label
+    float fadeOverScale = 0;     // an image fades out as its scale grows by this much
 };
 
 // The scene graph: a pool of objects addressed by generation-checked handles.

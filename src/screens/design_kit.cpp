@@ -1,14 +1,30 @@
 #include "screens/design_kit.hpp"
 
+#include <algorithm>
+
 namespace pelvaro {
 
-ObjectHandle DesignKit::panel(ObjectHandle parent, const char* name, Vec3 at, float w, float h, Color fill) {
+TableMetrics tableMetrics(float width, float height) {
+    TableMetrics m;
+    m.u = std::max(0.25f, std::min(width / 1280.0f, height / 720.0f));
+    m.cardW = 84 * m.u;
+    m.cardH = 120 * m.u;
+    m.avatar = 92 * m.u;
+    // Thirteen cards must fit between the seats at the sides.
+    const float room = width - 2 * (m.avatar + 90 * m.u) - m.cardW;
+    m.rowSpacing = std::max(8.0f, std::min(56 * m.u, room / 12));
+    return m;
+}
+
+ObjectHandle DesignKit::panel(ObjectHandle parent, const char* name, Vec3 at, float w, float h, Color fill,
+                              float radius) {
     ObjectHandle o = scene.create(name, parent);
     SceneObject& s = scene.at(o);
     s.localPosition = at;
     s.width = w;
     s.height = h;
     s.fill = fill;
+    s.cornerRadius = radius;
     s.look = fill.a ? Look::Panel : Look::None;
     return o;
 }
@@ -21,24 +37,31 @@ ObjectHandle DesignKit::image(ObjectHandle parent, const char* name, Vec3 at, fl
     return o;
 }
 
-ObjectHandle DesignKit::label(ObjectHandle parent, const char* name, Vec3 at, std::string text, float fontSize,
-                              Color color) {
+ObjectHandle DesignKit::label(ObjectHandle parent, const char* name, Vec3 at, std::string text,
+                              const TextStyle& style) {
     ObjectHandle o = panel(parent, name, at, 0, 0);
     SceneObject& s = scene.at(o);
     s.look = Look::Label;
     s.text = std::move(text);
-    s.fontSize = fontSize;
-    s.textColor = color;
+    s.fontSize = style.size;
+    s.textColor = style.color;
+    s.bold = style.bold;
+    s.shadow = style.shadow;
+    s.backdrop = style.backdrop;
+    s.wrapWidth = style.wrap;
+    s.leftAligned = style.left;
     return o;
 }
 
 ObjectHandle DesignKit::button(ObjectHandle parent, const char* name, Vec3 at, float w, float h,
                                std::string caption, Color fill, float fontSize) {
-    ObjectHandle o = panel(parent, name, at, w, h, fill);
+    ObjectHandle o = panel(parent, name, at, w, h, fill, std::min(w, h) * 0.3f);
     SceneObject& s = scene.at(o);
     s.look = Look::Button;
     s.text = std::move(caption);
     s.fontSize = fontSize;
+    s.bold = true;
+    s.shadow = true;
     return o;
 }
 

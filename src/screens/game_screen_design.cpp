@@ -5,104 +5,161 @@
 namespace pelvaro {
 
 namespace {
-constexpr Color kFelt{22, 96, 58, 255};
-constexpr Color kDim{0, 0, 0, 150};
-constexpr Color kPopup{245, 240, 225, 255};
-constexpr Color kDark{30, 30, 30, 255};
-constexpr float kCardW = 84, kCardH = 120;
+using namespace palette;
+
+// A seat: the avatar, a name plate in its side's colour and the dealer marker at its top right
+// (the crown lands at the top left).
+ObjectHandle seat(DesignKit& kit, ObjectHandle canvas, const char* name, Vec3 at, const char* sprite,
+                  const char* nameLabel, const char* shownName, bool ownSide, const char* dealerName,
+                  ObjectHandle& dealer, const TableMetrics& m) {
+    const float u = m.u;
+    ObjectHandle s = kit.image(canvas, name, at, m.avatar, m.avatar, sprite);
+    const Color plateColor = ownSide ? Color{24, 70, 128, 230} : Color{128, 34, 34, 230};
+    ObjectHandle namePlate = kit.panel(s, "namePlate", {0, -m.avatar / 2 - 14 * u, 0}, 112 * u, 28 * u, plateColor, 14 * u);
+    kit.scene.at(namePlate).shadow = true;
+    kit.label(namePlate, nameLabel, {0, 0, 0}, shownName, {.size = 17 * u, .bold = true});
+    dealer = kit.image(s, dealerName, {m.avatar * 0.42f, m.avatar * 0.40f, 0}, 32 * u, 32 * u, "dealerIcon");
+    return s;
+}
+
+// A side's score: its pile, its caption and its count, in a plate of the side's colour.
+ObjectHandle scorePlate(DesignKit& kit, ObjectHandle canvas, const char* plateName, Vec3 at, bool ownSide,
+                        const char* pileName, ObjectHandle& pile, const char* countName, ObjectHandle& count,
+                        const TableMetrics& m) {
+    const float u = m.u;
+    const Color fill = ownSide ? Color{16, 44, 84, 210} : Color{84, 18, 18, 210};
+    ObjectHandle p = kit.panel(canvas, plateName, at, 214 * u, 104 * u, fill, 16 * u);
+    kit.scene.at(p).shadow = true;
+    const float side = ownSide ? -1.0f : 1.0f;  // the pile sits toward the screen's edge
+    kit.label(p, ownSide ? "userHandLabel" : "opponentHandLabel", {-side * 40 * u, 30 * u, 0},
+              ownSide ? "YOUR SIDE" : "OPPONENTS", {.size = 16 * u, .color = gold, .bold = true});
+    pile = kit.image(p, pileName, {side * 66 * u, 0, 0}, m.cardW * 0.52f, m.cardH * 0.52f, "pileSlot");
+    count = kit.label(p, countName, {-side * 40 * u, -14 * u, 0}, "0", {.size = 44 * u, .bold = true, .shadow = true});
+    kit.label(p, ownSide ? "userHandUnit" : "opponentHandUnit", {-side * 40 * u, -42 * u, 0}, "hands",
+              {.size = 13 * u, .color = {220, 220, 220, 255}});
+    return p;
+}
+
+ObjectHandle popupPanel(DesignKit& kit, ObjectHandle parent, const char* name, Vec3 at, float w, float h, float u) {
+    ObjectHandle p = kit.panel(parent, name, at, w, h, paper, 22 * u);
+    kit.scene.at(p).shadow = true;
+    return p;
+}
 }  // namespace
 
 GameTable buildGameScreen(Runtime& rt, bool heldModes) {
     Scene& scene = rt.scene;
     DesignKit kit{scene};
     const float W = float(rt.width), H = float(rt.height);
+    const TableMetrics m = tableMetrics(W, H);
+    const float u = m.u;
     GameTable t;
 
-    ObjectHandle canvas = kit.panel({}, "Canvas", {W / 2, H / 2}, W, H, kFelt);
+    ObjectHandle canvas = kit.image({}, "Canvas", {W / 2, H / 2}, W, H, "tableFelt");
     rt.setCanvas(canvas);
     auto at = [&](float x, float y) { return Vec3{x - W / 2, y - H / 2, 0}; };  // screen -> canvas-local
 
     // Templates live outside the canvas: not drawn, only cloned.
-    t.cardTemplate = kit.image({}, "cardTemplate", {0, 0, 0}, kCardW, kCardH, "Card/1S");
+    t.cardTemplate = kit.image({}, "cardTemplate", {0, 0, 0}, m.cardW, m.cardH, "Card/1S");
     scene.at(t.cardTemplate).hasCard = true;
-    t.backsideCardObj = kit.image({}, "backsideCardObj", {0, 0, 0}, kCardW, kCardH, "cardBack");
+    t.backsideCardObj = kit.image({}, "backsideCardObj", {0, 0, 0}, m.cardW, m.cardH, "cardBack");
 
-    // Piles and counters in the top corners: own side left, opponents right.
-    t.userHandObject = kit.image(canvas, "userHandObject", at(90, H - 80), kCardW * 0.7f, kCardH * 0.7f, "pileSlot");
-    kit.label(canvas, "userHandLabel", at(90, H - 150), "Your side", 20);
-    t.userHandCountText = kit.label(canvas, "userHandCountText", at(165, H - 80), "0", 40);
-    t.opponentHandObject =
-        kit.image(canvas, "opponentHandObject", at(W - 90, H - 80), kCardW * 0.7f, kCardH * 0.7f, "pileSlot");
-    kit.label(canvas, "opponentHandLabel", at(W - 90, H - 150), "Opponents", 20);
-    t.opponentHandCountText = kit.label(canvas, "opponentHandCountText", at(W - 165, H - 80), "0", 40);
+    // Seats: 0 bottom left beside the row, 1 right, 2 top, 3 left. The turn ripple sits under
+    // the human's avatar and fades as it grows.
+    const float seatX = 20 * u + m.avatar / 2 + 30 * u;
+    const Vec3 seat0 = at(seatX, 112 * u);
+    t.userSeatBGCircle = kit.image(canvas, "userSeatBGCircle", seat0, m.avatar, m.avatar, "turnCircle");
+    scene.at(t.userSeatBGCircle).fadeOverScale = 1.2f;
+    t.user2Seat = seat(kit, canvas, "user2Seat", at(W / 2, H - 70 * u), "Avatar/avatar3", "user2Name", "Partner", true,
+                       "dealerObjectUser2", t.dealerObjectUser2, m);
+    t.user1Seat = seat(kit, canvas, "user1Seat", at(W - seatX, H / 2 + 40 * u), "Avatar/avatar2", "user1Name", "East",
+                       false, "dealerObjectUser1", t.dealerObjectUser1, m);
+    t.user3Seat = seat(kit, canvas, "user3Seat", at(seatX, H / 2 + 40 * u), "Avatar/avatar4", "user3Name", "West",
+                       false, "dealerObjectUser3", t.dealerObjectUser3, m);
+    t.userSeat = seat(kit, canvas, "userSeat", seat0, "Avatar/avatar1", "userName", "You", true, "dealerObjectUser",
+                      t.dealerObjectUser, m);
 
-    // Seats: 0 bottom (above the row), 1 right, 2 top, 3 left.
-    t.userSeatBGCircle = kit.image(canvas, "userSeatBGCircle", at(W / 2, 215), 110, 110, "turnCircle");
-    t.userSeat = kit.image(canvas, "userSeat", at(W / 2, 215), 96, 96, "Avatar/avatar1");
-    kit.label(t.userSeat, "userName", {0, -62, 0}, "You", 20);
-    t.user1Seat = kit.image(canvas, "user1Seat", at(W - 110, H / 2), 96, 96, "Avatar/avatar2");
-    kit.label(t.user1Seat, "user1Name", {0, -62, 0}, "East", 20);
-    t.user2Seat = kit.image(canvas, "user2Seat", at(W / 2, H - 80), 96, 96, "Avatar/avatar3");
-    kit.label(t.user2Seat, "user2Name", {0, -62, 0}, "Partner", 20);
-    t.user3Seat = kit.image(canvas, "user3Seat", at(110, H / 2), 96, 96, "Avatar/avatar4");
-    kit.label(t.user3Seat, "user3Name", {0, -62, 0}, "West", 20);
-
-    t.dealerObjectUser = kit.image(t.userSeat, "dealerObjectUser", {-58, 38, 0}, 30, 30, "dealerIcon");
-    t.dealerObjectUser1 = kit.image(t.user1Seat, "dealerObjectUser1", {-58, 38, 0}, 30, 30, "dealerIcon");
-    t.dealerObjectUser2 = kit.image(t.user2Seat, "dealerObjectUser2", {-58, 38, 0}, 30, 30, "dealerIcon");
-    t.dealerObjectUser3 = kit.image(t.user3Seat, "dealerObjectUser3", {58, 38, 0}, 30, 30, "dealerIcon");
-
-    t.hukamDisplayView = kit.panel(canvas, "hukamDisplayView", at(W / 2 - 230, H - 70), 150, 70, {0, 0, 0, 90});
-    kit.label(t.hukamDisplayView, "hukamCaption", {-35, 0, 0}, "Trump", 22);
-    t.currentHukamImage = kit.image(t.hukamDisplayView, "currentHukamImage", {40, 0, 0}, 48, 48, "spadesHukamSymbol");
+    t.userCardHolderPanel = kit.panel(canvas, "userCardHolderPanel", at(W / 2, 84 * u), 12 * m.rowSpacing + m.cardW, m.cardH);
+    scene.at(t.userCardHolderPanel).hasLayout = true;
+    scene.at(t.userCardHolderPanel).layoutSpacing = m.rowSpacing;
 
     if (heldModes) {
-        t.unAssignCardContainer = kit.panel(canvas, "unAssignCardContainer", at(W / 2 + 300, H / 2), 120, 150);
-        t.unAssignCardHolder =
-            kit.image(t.unAssignCardContainer, "unAssignCardHolder", {0, 0, 0}, kCardW * 0.8f, kCardH * 0.8f, "pileSlot");
-        kit.label(t.unAssignCardContainer, "unAssignCaption", {0, -75, 0}, "Held", 20);
-        t.unAssignHandText = kit.label(t.unAssignCardContainer, "unAssignHandText", {70, 0, 0}, "0", 36);
+        ObjectHandle c = kit.panel(canvas, "unAssignCardContainer", at(W / 2 + 280 * u, H / 2 + 20 * u), 150 * u,
+                                   200 * u, {0, 0, 0, 84}, 18 * u);
+        t.unAssignCardContainer = c;
+        kit.label(c, "unAssignCaption", {0, 80 * u, 0}, "HELD", {.size = 16 * u, .color = gold, .bold = true});
+        t.unAssignCardHolder = kit.image(c, "unAssignCardHolder", {0, 4 * u, 0}, m.cardW * 0.8f, m.cardH * 0.8f, "pileSlot");
+        t.unAssignHandText = kit.label(c, "unAssignHandText", {0, -78 * u, 0}, "0",
+                                       {.size = 24 * u, .bold = true, .backdrop = {0, 0, 0, 120}});
     }
 
     t.centerPanel = kit.panel(canvas, "centerPanel", at(W / 2, H / 2), 0, 0);
-    if (heldModes) t.crownImage = kit.image(t.centerPanel, "crownImage", {0, 0, 0}, 44, 36, "crown");
+    if (heldModes) t.crownImage = kit.image(t.centerPanel, "crownImage", {0, 0, 0}, 50 * u, 40 * u, "crown");
 
-    t.userCardHolderPanel = kit.panel(canvas, "userCardHolderPanel", at(W / 2, 85), 12 * 58 + kCardW, kCardH);
-    scene.at(t.userCardHolderPanel).hasLayout = true;
-    scene.at(t.userCardHolderPanel).layoutSpacing = 58;
+    // Piles and counters in the top corners, below the back button: own side left, opponents right.
+    scorePlate(kit, canvas, "userScorePlate", at(20 * u + 107 * u, H - 126 * u), true, "userHandObject", t.userHandObject,
+               "userHandCountText", t.userHandCountText, m);
+    scorePlate(kit, canvas, "opponentScorePlate", at(W - 20 * u - 107 * u, H - 126 * u), false, "opponentHandObject",
+               t.opponentHandObject, "opponentHandCountText", t.opponentHandCountText, m);
 
-    t.textGameStart = kit.label(canvas, "textGameStart", at(W / 2, H / 2 + 40), "", 34);
-    t.hukamDeclareText = kit.label(canvas, "hukamDeclareText", at(W / 2, H / 2 + 40), "Trump chosen!", 16,
-                                   {255, 230, 120, 255});
+    // The trump, near the top beside the partner, on paper so every suit reads clearly.
+    t.hukamDisplayView = kit.panel(canvas, "hukamDisplayView", at(W / 2 - 250 * u, H - 56 * u), 176 * u, 72 * u, paper, 16 * u);
+    scene.at(t.hukamDisplayView).shadow = true;
+    kit.label(t.hukamDisplayView, "hukamCaption", {-34 * u, 0, 0}, "TRUMP", {.size = 20 * u, .color = ink, .bold = true});
+    t.currentHukamImage = kit.image(t.hukamDisplayView, "currentHukamImage", {52 * u, 0, 0}, 56 * u, 56 * u, "spadesHukamSymbol");
 
-    t.btnBack = kit.button(canvas, "btnBack", at(60, H - 30), 96, 40, "Back", {60, 60, 60, 230}, 20);
+    t.textGameStart = kit.label(canvas, "textGameStart", at(W / 2, H / 2 + 30 * u), "",
+                                {.size = 30 * u, .bold = true, .shadow = true, .backdrop = {0, 0, 0, 120}});
+    t.hukamDeclareText = kit.label(canvas, "hukamDeclareText", at(W / 2, H / 2 + 10 * u), "Trump chosen!",
+                                   {.size = 16 * u, .color = gold, .bold = true, .shadow = true, .backdrop = {0, 0, 0, 130}});
+
+    t.btnBack = kit.button(canvas, "btnBack", at(20 * u + 56 * u, H - 36 * u), 112 * u, 44 * u, "\u25C0 Back", slate, 19 * u);
 
     // The trump-choice popup rests off screen to the right; the game slides it in.
-    t.selectRungViewContainer = kit.panel(canvas, "selectRungViewContainer", {0, 0, 0}, W, H, kDim);
-    t.RundSelectPopupView =
-        kit.panel(t.selectRungViewContainer, "RundSelectPopupView", at(W + 200, 0), 520, 250, kPopup);
-    kit.label(t.RundSelectPopupView, "rungTitle", {0, 85, 0}, "Choose the trump suit", 28, kDark);
-    const float bx[4] = {-180, -60, 60, 180};
-    t.spadeRungButtonSelectRung = kit.button(t.RundSelectPopupView, "spadeRungButtonSelectRung", {bx[0], -25, 0}, 100, 120, "", {255, 255, 255, 255});
-    t.heartRungButtonSelectRung = kit.button(t.RundSelectPopupView, "heartRungButtonSelectRung", {bx[1], -25, 0}, 100, 120, "", {255, 255, 255, 255});
-    t.clubRungButtonSelectRung = kit.button(t.RundSelectPopupView, "clubRungButtonSelectRung", {bx[2], -25, 0}, 100, 120, "", {255, 255, 255, 255});
-    t.diamondRungButtonSelectRung = kit.button(t.RundSelectPopupView, "diamondRungButtonSelectRung", {bx[3], -25, 0}, 100, 120, "", {255, 255, 255, 255});
-    kit.image(t.spadeRungButtonSelectRung, "spadeSymbol", {0, 0, 0}, 70, 70, "spadesHukamSymbol");
-    kit.image(t.heartRungButtonSelectRung, "heartSymbol", {0, 0, 0}, 70, 70, "heartsHukamSymbol");
-    kit.image(t.clubRungButtonSelectRung, "clubSymbol", {0, 0, 0}, 70, 70, "clubHukamSymbol");
-    kit.image(t.diamondRungButtonSelectRung, "diamondSymbol", {0, 0, 0}, 70, 70, "diamondHukamSymbol");
+    t.selectRungViewContainer = kit.panel(canvas, "selectRungViewContainer", {0, 0, 0}, W, H, dim);
+    t.RundSelectPopupView = popupPanel(kit, t.selectRungViewContainer, "RundSelectPopupView", at(W + 200, 0), 580 * u, 270 * u, u);
+    kit.label(t.RundSelectPopupView, "rungTitle", {0, 100 * u, 0}, "Choose the trump suit",
+              {.size = 28 * u, .color = ink, .bold = true});
+    kit.label(t.RundSelectPopupView, "rungHint", {0, 68 * u, 0}, "You won the draw. Pick the suit you hold most of.",
+              {.size = 16 * u, .color = softInk});
+    struct Suit {
+        const char* button;
+        const char* symbol;
+        const char* sprite;
+        const char* caption;
+        ObjectHandle* field;
+    };
+    const Suit suits[4] = {
+        {"spadeRungButtonSelectRung", "spadeSymbol", "spadesHukamSymbol", "Spades", &t.spadeRungButtonSelectRung},
+        {"heartRungButtonSelectRung", "heartSymbol", "heartsHukamSymbol", "Hearts", &t.heartRungButtonSelectRung},
+        {"clubRungButtonSelectRung", "clubSymbol", "clubHukamSymbol", "Clubs", &t.clubRungButtonSelectRung},
+        {"diamondRungButtonSelectRung", "diamondSymbol", "diamondHukamSymbol", "Diamonds", &t.diamondRungButtonSelectRung},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const Suit& s = suits[i];
+        *s.field = kit.button(t.RundSelectPopupView, s.button, {(float(i) - 1.5f) * 124 * u, -32 * u, 0}, 108 * u,
+                              136 * u, "", {255, 255, 255, 255}, 16 * u);
+        kit.image(*s.field, s.symbol, {0, 12 * u, 0}, 70 * u, 70 * u, s.sprite);
+        kit.label(*s.field, "suitName", {0, -46 * u, 0}, s.caption, {.size = 16 * u, .color = softInk, .bold = true});
+    }
 
-    t.backPopupViewcontainer = kit.panel(canvas, "backPopupViewcontainer", {0, 0, 0}, W, H, kDim);
-    ObjectHandle backView = kit.panel(t.backPopupViewcontainer, "backView", {0, 0, 0}, 480, 220, kPopup);
-    kit.label(backView, "backTitle", {0, 55, 0}, "Leave this game?", 30, kDark);
-    t.btnQuit = kit.button(backView, "btnQuit", {-100, -45, 0}, 160, 56, "Quit", {170, 50, 50, 255});
-    t.btnCloseBackView = kit.button(backView, "btnCloseBackView", {100, -45, 0}, 160, 56, "Keep playing");
+    t.backPopupViewcontainer = kit.panel(canvas, "backPopupViewcontainer", {0, 0, 0}, W, H, dim);
+    ObjectHandle backView = popupPanel(kit, t.backPopupViewcontainer, "backView", {0, 0, 0}, 500 * u, 236 * u, u);
+    kit.label(backView, "backTitle", {0, 66 * u, 0}, "Leave this game?", {.size = 30 * u, .color = ink, .bold = true});
+    kit.label(backView, "backHint", {0, 26 * u, 0}, "The game goes on while this is open.",
+              {.size = 17 * u, .color = softInk});
+    t.btnQuit = kit.button(backView, "btnQuit", {-110 * u, -50 * u, 0}, 190 * u, 60 * u, "Quit", red, 24 * u);
+    t.btnCloseBackView = kit.button(backView, "btnCloseBackView", {110 * u, -50 * u, 0}, 190 * u, 60 * u, "Keep playing", green, 24 * u);
 
-    t.GameResultPopupViewcontainer = kit.panel(canvas, "GameResultPopupViewcontainer", {0, 0, 0}, W, H, kDim);
-    t.GameResultPopupView = kit.panel(t.GameResultPopupViewcontainer, "GameResultPopupView", {0, 0, 0}, 640, 280, kPopup);
-    t.gameResultText = kit.label(t.GameResultPopupView, "gameResultText", {0, 50, 0}, "", 26, kDark);
-    t.btnPlayAgain1 = kit.button(t.GameResultPopupView, "btnPlayAgain1", {-120, -70, 0}, 200, 60, "Play again");
-    t.btnQuit1 = kit.button(t.GameResultPopupView, "btnQuit1", {120, -70, 0}, 200, 60, "Quit", {170, 50, 50, 255});
+    t.GameResultPopupViewcontainer = kit.panel(canvas, "GameResultPopupViewcontainer", {0, 0, 0}, W, H, dim);
+    t.GameResultPopupView = popupPanel(kit, t.GameResultPopupViewcontainer, "GameResultPopupView", {0, 0, 0}, 660 * u, 320 * u, u);
+    ObjectHandle header = kit.panel(t.GameResultPopupView, "resultHeader", {0, 118 * u, 0}, 660 * u, 84 * u, {34, 92, 60, 255}, 22 * u);
+    kit.panel(header, "resultHeaderBase", {0, -28 * u, 0}, 660 * u, 28 * u, {34, 92, 60, 255});
+    kit.label(header, "resultTitle", {0, 4 * u, 0}, "Game over", {.size = 30 * u, .color = gold, .bold = true, .shadow = true});
+    t.gameResultText = kit.label(t.GameResultPopupView, "gameResultText", {0, 12 * u, 0}, "",
+                                 {.size = 26 * u, .color = ink, .bold = true, .wrap = 580 * u});
+    t.btnPlayAgain1 = kit.button(t.GameResultPopupView, "btnPlayAgain1", {-125 * u, -104 * u, 0}, 210 * u, 64 * u, "Play again", green, 26 * u);
+    t.btnQuit1 = kit.button(t.GameResultPopupView, "btnQuit1", {125 * u, -104 * u, 0}, 210 * u, 64 * u, "Quit", red, 26 * u);
 
     scene.setActive(t.selectRungViewContainer, false);
     scene.setActive(t.backPopupViewcontainer, false);

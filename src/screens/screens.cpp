@@ -1,5 +1,8 @@
 #include "screens/screens.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "match/held_modes.hpp"
 #include "match/single_sir.hpp"
 #include "screens/dash_board.hpp"
@@ -10,7 +13,7 @@
 namespace pelvaro {
 
 namespace {
-constexpr Color kFelt{22, 96, 58, 255};
+using namespace palette;
 
 template <class C, class Op>
 void bind(Runtime& rt, ObjectHandle button, const std::shared_ptr<C>& target, Op op) {
@@ -20,26 +23,50 @@ void bind(Runtime& rt, ObjectHandle button, const std::shared_ptr<C>& target, Op
     });
 }
 
+// A fan of cards for decoration, held as in a hand: each card to the right lies on top.
+void cardFan(DesignKit& kit, ObjectHandle canvas, const char* name, Vec3 at, const char* const* faces, int n,
+             const TableMetrics& m) {
+    ObjectHandle fan = kit.panel(canvas, name, at, 0, 0);
+    for (int i = 0; i < n; ++i) {
+        const float t = float(i) - float(n - 1) / 2;
+        ObjectHandle card = kit.image(fan, "fanCard", {t * 26 * m.u, -std::abs(t) * 6 * m.u, 0}, m.cardW, m.cardH, faces[i]);
+        kit.scene.at(card).localRotation = -t * 11;
+    }
+}
+
 void buildStartScreen(Runtime& rt) {
     DesignKit kit{rt.scene};
     const float W = float(rt.width), H = float(rt.height);
-    ObjectHandle canvas = kit.panel({}, "Canvas", {W / 2, H / 2}, W, H, kFelt);
+    const TableMetrics m = tableMetrics(W, H);
+    const float u = m.u;
+    ObjectHandle canvas = kit.image({}, "Canvas", {W / 2, H / 2}, W, H, "tableFelt");
     rt.setCanvas(canvas);
-    kit.label(canvas, "title", {0, H / 2 - 90, 0}, "Pelvaro", 72, {255, 236, 170, 255});
-    kit.label(canvas, "subtitle", {0, H / 2 - 150, 0}, "Four seats, two sides, one trump", 26);
+    const float titleY = H / 2 - 104 * u;
+    kit.label(canvas, "title", {0, titleY, 0}, "Pelvaro", {.size = 88 * u, .color = gold, .bold = true, .shadow = true});
+    kit.label(canvas, "subtitle", {0, titleY - 68 * u, 0}, "Four seats, two sides, one trump",
+              {.size = 24 * u, .color = {236, 236, 226, 255}, .shadow = true});
+    const char* aces[4] = {"Card/1S", "Card/1H", "Card/1C", "Card/1D"};
+    const char* kings[4] = {"Card/13H", "Card/12S", "Card/11D", "Card/13C"};
+    cardFan(kit, canvas, "leftFan", {-300 * u, titleY - 20 * u, 0}, aces, 4, m);
+    cardFan(kit, canvas, "rightFan", {300 * u, titleY - 20 * u, 0}, kings, 4, m);
 
     const char* names[3] = {"btn1Deck", "btn2Deck", "btn3Deck"};
     const char* captions[3] = {"Single Sir", "Double Sir", "Ace Rule"};
+    const char* blurbs[3] = {"Every hand counts at once", "Two in a row takes the pile", "Aces change the pairs"};
     const char* circleNames[3] = {"oneDeckCircleImage", "twoDeckCircleImage", "threeDeckCircleImage"};
     ObjectHandle circles[3], buttons[3];
+    const float spacing = std::min(340 * u, W / 3.3f);
     for (int i = 0; i < 3; ++i) {
-        const Vec3 at{float(i - 1) * 340, 10, 0};
-        circles[i] = kit.image(canvas, circleNames[i], at, 240, 240, "modeCircle");
-        buttons[i] = kit.button(canvas, names[i], at, 190, 70, captions[i], {180, 40, 40, 255}, 30);
+        const Vec3 at{float(i - 1) * spacing, -24 * u, 0};
+        circles[i] = kit.image(canvas, circleNames[i], at, 236 * u, 236 * u, "modeCircle");
+        buttons[i] = kit.button(canvas, names[i], at, 196 * u, 70 * u, captions[i], red, 30 * u);
+        kit.label(canvas, "modeBlurb", {at.x, at.y - 140 * u, 0}, blurbs[i],
+                  {.size = 18 * u, .color = {240, 236, 220, 255}, .shadow = true});
     }
-    ObjectHandle howTo = kit.button(canvas, "btnHowToPlay", {-260, -H / 2 + 80, 0}, 220, 60, "How to play");
-    ObjectHandle rate = kit.button(canvas, "btnRateUs", {0, -H / 2 + 80, 0}, 220, 60, "Rate us");
-    ObjectHandle share = kit.button(canvas, "btnShare", {260, -H / 2 + 80, 0}, 220, 60, "Share");
+    const float rowY = -H / 2 + 64 * u;
+    ObjectHandle howTo = kit.button(canvas, "btnHowToPlay", {-260 * u, rowY, 0}, 220 * u, 58 * u, "How to play", blue, 24 * u);
+    ObjectHandle rate = kit.button(canvas, "btnRateUs", {0, rowY, 0}, 220 * u, 58 * u, "Rate us", amber, 24 * u);
+    ObjectHandle share = kit.button(canvas, "btnShare", {260 * u, rowY, 0}, 220 * u, 58 * u, "Share", green, 24 * u);
 
     auto dash = rt.addComponent<DashBoard>(circles[0], circles[1], circles[2]);
     bind(rt, buttons[0], dash, &DashBoard::btn1Deck);
@@ -55,14 +82,25 @@ void buildStartScreen(Runtime& rt) {
 void buildRulesScreen(Runtime& rt) {
     DesignKit kit{rt.scene};
     const float W = float(rt.width), H = float(rt.height);
-    ObjectHandle canvas = kit.panel({}, "Canvas", {W / 2, H / 2}, W, H, kFelt);
+    const float u = tableMetrics(W, H).u;
+    ObjectHandle canvas = kit.image({}, "Canvas", {W / 2, H / 2}, W, H, "tableFelt");
     rt.setCanvas(canvas);
-    kit.label(canvas, "rulesTitle", {0, H / 2 - 50, 0}, "How to play", 44, {255, 236, 170, 255});
-    ObjectHandle page = kit.panel(canvas, "rulesPage", {0, -10, 0}, W - 120, H - 190, {0, 0, 0, 90});
-    kit.label(page, "rulesText", {0, 0, 0}, kRulesText, 19);
-    ObjectHandle back = kit.button(canvas, "btnBack", {-W / 2 + 70, H / 2 - 45, 0}, 110, 48, "Back", {60, 60, 60, 230}, 22);
-    ObjectHandle playSingle = kit.button(canvas, "btnPlaySingleSir", {W / 2 - 380, -H / 2 + 45, 0}, 220, 50, "Play Single Sir");
-    ObjectHandle playDouble = kit.button(canvas, "btnPlayDoubleSir", {W / 2 - 140, -H / 2 + 45, 0}, 220, 50, "Play Double Sir");
+    kit.label(canvas, "rulesTitle", {0, H / 2 - 44 * u, 0}, "How to play", {.size = 42 * u, .color = gold, .bold = true, .shadow = true});
+    const float pageW = W - 80 * u, pageH = H - 160 * u;
+    ObjectHandle page = kit.panel(canvas, "rulesPage", {0, -4 * u, 0}, pageW, pageH, paper, 20 * u);
+    rt.scene.at(page).shadow = true;
+    const float columnW = (pageW - 3 * 36 * u) / 2;
+    const float left = -pageW / 2 + 36 * u, right = left + columnW + 36 * u, top = pageH / 2 - 26 * u;
+    const TextStyle heading{.size = 22 * u, .color = {150, 40, 40, 255}, .bold = true, .left = true};
+    const TextStyle body{.size = 17 * u, .color = ink, .wrap = columnW, .left = true};
+    kit.label(page, "rulesGameTitle", {left, top, 0}, kRulesGameTitle, heading);
+    kit.label(page, "rulesText", {left, top - 36 * u, 0}, kRulesGameText, body);
+    kit.label(page, "rulesModesTitle", {right, top, 0}, kRulesModesTitle, heading);
+    kit.label(page, "rulesModesText", {right, top - 36 * u, 0}, kRulesModesText, body);
+    ObjectHandle back = kit.button(canvas, "btnBack", {-W / 2 + 76 * u, H / 2 - 40 * u, 0}, 112 * u, 44 * u, "\u25C0 Back", slate, 19 * u);
+    const float rowY = -H / 2 + 40 * u;
+    ObjectHandle playSingle = kit.button(canvas, "btnPlaySingleSir", {W / 2 - 380 * u, rowY, 0}, 220 * u, 50 * u, "Play Single Sir", red, 21 * u);
+    ObjectHandle playDouble = kit.button(canvas, "btnPlayDoubleSir", {W / 2 - 146 * u, rowY, 0}, 220 * u, 50 * u, "Play Double Sir", red, 21 * u);
 
     auto rules = rt.addComponent<HowToPlay>();
     bind(rt, back, rules, &HowToPlay::btnBack);
