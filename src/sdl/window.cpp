@@ -1,0 +1,138 @@
+#include "sdl/window.hpp"
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "match/match_controller.hpp"
+#include "sdl/session.hpp"
+#include "sim/autoplay.hpp"
+
+namespace pelvaro {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+// Taken while the program loads, before main(): start-up is measured from here.
+const Clock::time_point kProcessStart = Clock::now();
+
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Draws the busiest table many times and reports start-up and per-frame CPU time.
+int runBenchmark(const WindowOptions& o) {
+    preferOffscreenDriver();
+    SessionOptions so;
+    so.width = o.width;
+    so.height = o.height;
+    so.seed = o.seed.value_or(7);
+    so.software = true;
+    so.hidden = true;
+    so.smoothTurns = false;
+    std::string error;
+    auto session = Session::open(so, error);
+    if (!session) {
+        std::fprintf(stderr, "pelvaro: %s\n", error.c_str());
+        return 1;
+    }
+    session->advance(0);
+    session->draw();
+    session->present();
+    const double startup = msSince(kProcessStart);
+    const auto warmStart = Clock::now();
+    session->art().prewarm();
+    const double prewarm = msSince(warmStart);
+
+    // The second deal in flight: 52 face-down copies on the table (20 of them already gone
+    // past the seats), with the human's whole hand in his row.
+    Runtime& rt = session->runtime();
+    rt.loadScreen(o.startScreen >= 1 && o.startScreen <= 3 ? o.startScreen : 2);
+    auto* match = rt.find<MatchController>();
+    Autoplay autoplay(rt, *match);
+    double dealt = -1;
+    for (int i = 0; i < 60 * 600 && (dealt < 0 || rt.now() < dealt + 0.6); ++i) {
+        autoplay.act();
+        session->advance(1.0f / 60);
+        if (dealt < 0 && match->dealingCards().size() >= 52) dealt = rt.now();
+    }
+    for (ObjectHandle c : match->seatCards(0))
+        if (rt.scene.at(c).parent != match->table().userCardHolderPanel)
+            rt.scene.setParent(c, match->table().userCardHolderPanel, false);
+
+    std::vector<double> cpu;
+    cpu.reserve(size_t(o.benchFrames));
+    for (int i = 0; i < o.benchFrames; ++i) {
+        const double t0 = threadCpuMs();
+        session->advance(0);  // time stands still, so every frame draws the same busy table
+        session->draw();
+        session->present();
+        cpu.push_back(threadCpuMs() - t0);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("start-up to first frame: %.1f ms (then %.1f ms to paint the rest of the art)\n", startup, prewarm);
+    std::printf("busiest table, %d frames (%zu cards in flight, %zu in the row, software renderer): "
+                "CPU per frame median %.2f ms, max %.2f ms\n",
+                o.benchFrames, match->dealingCards().size(), match->seatCards(0).size(), cpu[cpu.size() / 2],
+                cpu.back());
+    return 0;
+}
+}  // namespace
+
+int runWindow(const WindowOptions& o) {
+    if (o.benchFrames > 0) return runBenchmark(o);
+    SessionOptions so;
+    so.width = o.width;
+    so.height = o.height;
+    so.seed = o.seed;
+    so.startScreen = o.startScreen;
+    so.smoothTurns = false;  // matters only if the software renderer is all there is
+    std::string error;
+    auto session = Session::open(so, error);
+    if (!session) {
+        std::fprintf(stderr, "pelvaro: %s\n", error.c_str());
+        return 1;
+    }
+    Runtime& rt = session->runtime();
+    auto last = Clock::now();
+    bool running = true;
+    bool warm = false;
+    while (running && !rt.quitRequested()) {
+        const auto frameStart = Clock::now();
+        const bool busy = session->moving();
+        double waited = 0;
+        SDL_Event e;
+        if (!busy) {
+            // Nothing moves: sleep until an event or the next timed step.
+            const double wait = std::min(session->nextStepIn(), 0.5);
+            if (wait > 0.002 && SDL_WaitEventTimeout(&e, int(wait * 1000)) == 1) running = session->handle(e);
+            waited = wait;
+        }
+        while (running && SDL_PollEvent(&e)) running = session->handle(e);
+        if (!running) break;
+        const auto now = Clock::now();
+        const double real = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // A stall does not jump the game; an idle sleep does count, up to the step it waited for.
+        session->advance(float(std::clamp(real, 0.0, waited + 0.1)));
+        if (rt.quitRequested()) break;
+        session->draw();
+        session->present();
+        // Paint the rest of the art a little each frame once the first is up, so no later
+        // frame waits for a whole pack of cards.
+        if (!warm) warm = session->art().prewarm(4);
+        if (!session->vsync()) {
+            const double spent = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+            if (busy && spent < 16.0) SDL_Delay(Uint32(16.0 - spent));
+        }
+    }
+    return 0;
+}
+
+}  // namespace pelvaro
