@@ -32,7 +32,8 @@ void MatchController::onCreate() {
 
 void MatchController::updateUserImagesForSearchAnimation() {
     if (updateUserImageFunctionCallTime < 100) {
-        invoke("updateUserImagesForSearchAnimation", 0.05, &MatchController::updateUserImagesForSearchAnimation);
+        invoke<&MatchController::updateUserImagesForSearchAnimation>("updateUserImagesForSearchAnimation",
+                                                                     0.05);
         for (ObjectHandle seat : {user1Seat, user2Seat, user3Seat}) {
             if (rt.platform.randomRange(0, 2) == 1)
                 rt.scene.at(seat).sprite = avatarName(rt.platform.randomRange(0, 67) + 1);
@@ -103,17 +104,22 @@ void MatchController::btnPlayAgain() {
 void MatchController::btnShowBackView() { show(backPopupViewcontainer, true); }
 void MatchController::btnHideBackView() { show(backPopupViewcontainer, false); }
 
-void MatchController::invoke(const char* name, double delay, Step step) {
-    rt.invoke(name, delay, [this, step] { (this->*step)(); });
-}
-
 void MatchController::invokeTurn(int seat, double delay) {
     switch (seat) {
-        case 0: invoke("setUserTurn", delay, &MatchController::setUserTurn); break;
-        case 1: invoke("user1Turn", delay, &MatchController::user1Turn); break;
-        case 2: invoke("user2Turn", delay, &MatchController::user2Turn); break;
-        case 3: invoke("user3Turn", delay, &MatchController::user3Turn); break;
-        default: break;  // no such seat: nobody's turn
+        case 0:
+            invoke<&MatchController::setUserTurn>("setUserTurn", delay);
+            break;
+        case 1:
+            invoke<&MatchController::user1Turn>("user1Turn", delay);
+            break;
+        case 2:
+            invoke<&MatchController::user2Turn>("user2Turn", delay);
+            break;
+        case 3:
+            invoke<&MatchController::user3Turn>("user3Turn", delay);
+            break;
+        default:
+            break;  // no such seat: nobody's turn
     }
 }
 
@@ -133,10 +139,14 @@ std::array<const CardList*, 4> MatchController::seatLists() const {
 const PairList& MatchController::leadPlan(int seat) const {
     static const PairList none;
     switch (seat) {
-        case 1: return user1ThrowSequenceCardArr;
-        case 2: return user2ThrowSequenceCardArr;
-        case 3: return user3ThrowSequenceCardArr;
-        default: return none;
+        case 1:
+            return user1ThrowSequenceCardArr;
+        case 2:
+            return user2ThrowSequenceCardArr;
+        case 3:
+            return user3ThrowSequenceCardArr;
+        default:
+            return none;
     }
 }
 
@@ -148,7 +158,8 @@ MatchController::CardViews MatchController::views(const CardList& cards) const {
 }
 
 CardList MatchController::firstFiveUserCards() const {
-    return CardList(userCardArr.begin(), userCardArr.begin() + std::min<ptrdiff_t>(5, ptrdiff_t(userCardArr.size())));
+    return CardList(userCardArr.begin(),
+                    userCardArr.begin() + std::min<ptrdiff_t>(5, ptrdiff_t(userCardArr.size())));
 }
 
 namespace {

@@ -113,8 +113,19 @@ protected:
     void computerTurn(int seat);
     void checkGameEnd();
 
-    using Step = void (MatchController::*)();
-    void invoke(const char* name, double delay, Step step);
+    template <class>
+    struct StepOwner;
+    template <class C>
+    struct StepOwner<void (C::*)()> {
+        using type = C;
+    };
+    // Schedules the named operation Op of this controller (of its own class or a mode's).
+    template <auto Op>
+    void invoke(const char* name, double delay) {
+        using Self = typename StepOwner<decltype(Op)>::type;
+        // One pointer captured: fits the step's small buffer, so scheduling allocates nothing.
+        rt.invoke(name, delay, [self = static_cast<Self*>(this)] { (self->*Op)(); });
+    }
     // The turn step of a seat: setUserTurn for 0, user1Turn..user3Turn for 1..3.
     void invokeTurn(int seat, double delay);
     CardList firstFiveUserCards() const;

@@ -13,10 +13,14 @@ namespace {
 // Where a face-down deal copy flies, from its seat panel's position.
 Vec3 dealTarget(int seat, Vec3 p) {
     switch (seat) {
-        case 0: return {p.x - 500, p.y - 400, 0};
-        case 1: return {p.x + 500, p.y, 0};
-        case 2: return {p.x, p.y + 500, 0};
-        default: return {p.x - 500, p.y, 0};
+        case 0:
+            return {p.x - 500, p.y - 400, 0};
+        case 1:
+            return {p.x + 500, p.y, 0};
+        case 2:
+            return {p.x, p.y + 500, 0};
+        default:
+            return {p.x - 500, p.y, 0};
     }
 }
 
@@ -58,16 +62,17 @@ void MatchController::decideTrumpCaller() {
         card(c).userPosition = i;
     }
     if (observer) observer->onDraw(views(trumpCardDeciderCardArr).span());
-    invoke("highLightHighTrumpCallerSCard", 0.5, &MatchController::highLightHighTrumpCallerSCard);
+    invoke<&MatchController::highLightHighTrumpCallerSCard>("highLightHighTrumpCallerSCard", 0.5);
 }
 
 void MatchController::highLightHighTrumpCallerSCard() {
-    const CardPick best = findTheHighestCardValueFromHandArr(views(trumpCardDeciderCardArr).span(), hukamType);
+    const CardPick best =
+        findTheHighestCardValueFromHandArr(views(trumpCardDeciderCardArr).span(), hukamType);
     if (best.isSentinel()) return;  // no draw cards: nothing to pick from
     const ObjectHandle c = trumpCardDeciderCardArr[size_t(best.index)];
     tint(c, GlobalVariable::HUKUM_CARD_COLOR);
     rt.tweens.scale(c, {1.2f, 1.2f, rt.scene.at(c).localScale.z}, 1.0f);
-    invoke("removeTrumpCallerDecideCard", 0.5, &MatchController::removeTrumpCallerDecideCard);
+    invoke<&MatchController::removeTrumpCallerDecideCard>("removeTrumpCallerDecideCard", 0.5);
     trumpCallerPosition = best.card.userPosition;
     setPositionForDealer(best.card.userPosition);
     if (observer) observer->onTrumpCaller(trumpCallerPosition);
@@ -77,12 +82,14 @@ void MatchController::setPositionForDealer(int pos) {
     hidealerIcon();
     // The dealer sits before the trump caller; seat 0's dealer is seat 3.
     const int marker = pos == 0 ? 3 : pos - 1;
-    const ObjectHandle markers[4] = {dealerObjectUser, dealerObjectUser1, dealerObjectUser2, dealerObjectUser3};
+    const ObjectHandle markers[4] = {dealerObjectUser, dealerObjectUser1, dealerObjectUser2,
+                                     dealerObjectUser3};
     if (marker >= 0 && marker < 4) show(markers[marker], true);
 }
 
 void MatchController::hidealerIcon() {
-    for (ObjectHandle m : {dealerObjectUser, dealerObjectUser1, dealerObjectUser2, dealerObjectUser3}) show(m, false);
+    for (ObjectHandle m : {dealerObjectUser, dealerObjectUser1, dealerObjectUser2, dealerObjectUser3})
+        show(m, false);
 }
 
 void MatchController::removeTrumpCallerDecideCard() {
@@ -171,7 +178,7 @@ void MatchController::decideTrump() {
     if (trumpCallerPosition < 1 || trumpCallerPosition > 3) return;
     hukamType = findoutMaximumCardType(views(seatCards(trumpCallerPosition)).span());
     hukamDeclareAnimation();
-    invoke("distributeRemainingCard", 2.0, &MatchController::distributeRemainingCard);
+    invoke<&MatchController::distributeRemainingCard>("distributeRemainingCard", 2.0);
 }
 
 void MatchController::onUserSelectRung(int type) {
@@ -179,7 +186,7 @@ void MatchController::onUserSelectRung(int type) {
     humanTrumpChoicePending = false;
     hukamType = type;
     hukamDeclareAnimation();
-    invoke("distributeRemainingCard", 2.0, &MatchController::distributeRemainingCard);
+    invoke<&MatchController::distributeRemainingCard>("distributeRemainingCard", 2.0);
     show(selectRungViewContainer, false);
     rt.tweens.move(RundSelectPopupView, {W() + 200, 0, 0}, 0);
 }
@@ -188,7 +195,7 @@ void MatchController::hukamDeclareAnimation() {
     resetHukamDeclateAnimation();
     setLabelOn(hukamDeclareText, true);
     rt.tweens.scale(hukamDeclareText, {3.0f, 3.0f, rt.scene.at(hukamDeclareText).localScale.z}, 1.0f);
-    invoke("resetHukamDeclateAnimation", 1.0, &MatchController::resetHukamDeclateAnimation);
+    invoke<&MatchController::resetHukamDeclateAnimation>("resetHukamDeclateAnimation", 1.0);
     show(hukamDisplayView, true);
     if (const char* symbol = hukamSymbolName(hukamType)) rt.scene.at(currentHukamImage).sprite = symbol;
     if (observer) observer->onTrump(hukamType);
@@ -219,7 +226,7 @@ void MatchController::distributeRemainingCard() {
             }
         }
     }
-    invoke("RemoveDealingCard", 3.3, &MatchController::RemoveDealingCard);
+    invoke<&MatchController::RemoveDealingCard>("RemoveDealingCard", 3.3);
     buildLeadPlans();
 }
 
@@ -240,7 +247,7 @@ void MatchController::RemoveDealingCard() {
     userCardArr = sortUserCard(userCardArr, [this](ObjectHandle h) -> const CardView& { return cardOf(h); });
     setUserDeckCard();
     if (observer) observer->onDealEnded();
-    invoke("decideRandomUserTurn", 1.0, &MatchController::decideRandomUserTurn);
+    invoke<&MatchController::decideRandomUserTurn>("decideRandomUserTurn", 1.0);
 }
 
 }  // namespace pelvaro

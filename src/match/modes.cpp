@@ -20,7 +20,7 @@ void SingleSir::registerInstance() { registerIfNone(instance, this); }
 void DoubleSir::registerInstance() { registerIfNone(instance, this); }
 void AceRule::registerInstance() { registerIfNone(instance, this); }
 
-void SingleSir::scheduleTrumpChoice() { invoke("decideTrump", 4.0, static_cast<Step>(&SingleSir::decideTrump)); }
+void SingleSir::scheduleTrumpChoice() { invoke<&SingleSir::decideTrump>("decideTrump", 4.0); }
 
 void SingleSir::decideTrump() {
     addCardToUserDeck(firstFiveUserCards());
@@ -28,12 +28,12 @@ void SingleSir::decideTrump() {
 }
 
 void HeldModeController::scheduleTrumpChoice() {
-    invoke("decideTrump", 4.1, static_cast<Step>(&HeldModeController::decideTrump));
-    invoke("add5CardsToUserDeck", 4.0, static_cast<Step>(&HeldModeController::add5CardsToUserDeck));
+    invoke<&HeldModeController::decideTrump>("decideTrump", 4.1);
+    invoke<&HeldModeController::add5CardsToUserDeck>("add5CardsToUserDeck", 4.0);
 }
 
 void HeldModeController::onFirstFrame() {
-    invoke("setCrownToCenterAndHide", 1.0, static_cast<Step>(&HeldModeController::setCrownToCenterAndHide));
+    invoke<&HeldModeController::setCrownToCenterAndHide>("setCrownToCenterAndHide", 1.0);
 }
 
 void HeldModeController::resetHeldPile() {

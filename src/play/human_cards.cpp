@@ -43,7 +43,8 @@ void MatchController::setUserDeckCard() {
 
 void MatchController::tintUserCardsForLead() {
     for (ObjectHandle c : userCardArr)
-        tint(c, cardOf(c).CardType == hukamType ? GlobalVariable::HUKUM_CARD_COLOR : GlobalVariable::WHITE_CARD_COLOR);
+        tint(c, cardOf(c).CardType == hukamType ? GlobalVariable::HUKUM_CARD_COLOR
+                                                : GlobalVariable::WHITE_CARD_COLOR);
 }
 
 void MatchController::resetDeckCardPosition() {
@@ -55,7 +56,8 @@ void MatchController::resetDeckCardPosition() {
 
 namespace {
 bool holdsSuit(const Scene& scene, const CardList& cards, int32_t suit) {
-    return std::any_of(cards.begin(), cards.end(), [&](ObjectHandle c) { return scene.at(c).card.CardType == suit; });
+    return std::any_of(cards.begin(), cards.end(),
+                       [&](ObjectHandle c) { return scene.at(c).card.CardType == suit; });
 }
 }  // namespace
 
@@ -98,7 +100,8 @@ void MatchController::setUserSelectedCard(ObjectHandle pressed) {
         const int32_t led = cardOf(currentHandCardArr[0]).CardType;
         if (pressedCard.CardType != led && holdsSuit(scene, userCardArr, led)) return;
     }
-    const bool secondPress = scene.alive(userSelectedCard) && cardOf(userSelectedCard).CardType == pressedCard.CardType &&
+    const bool secondPress = scene.alive(userSelectedCard) &&
+                             cardOf(userSelectedCard).CardType == pressedCard.CardType &&
                              cardOf(userSelectedCard).CardValue == pressedCard.CardValue;
     if (!secondPress) {
         scene.setLayoutEnabled(userCardHolderPanel, false);
@@ -130,7 +133,7 @@ void MatchController::setUserSelectedCard(ObjectHandle pressed) {
     resetDeckCardPosition();
     isUserturn = false;
     userSelectedCard = {};
-    invoke("user1Turn", 0.7, &MatchController::user1Turn);
+    invoke<&MatchController::user1Turn>("user1Turn", 0.7);
     show(userSeatBGCircle, false);
 }
 

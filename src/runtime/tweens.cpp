@@ -94,6 +94,12 @@ void TweenEngine::add(ObjectHandle h, TweenKind kind, Vec3 value, bool relative,
         apply(h, kind, relative ? current(h, kind) + value : value);
         return;
     }
+    if (settleOnly_) {
+        // Nothing in between is watched, so the tween lands on its end state at once; a loop
+        // never ends and is left alone.
+        if (o.loop == LoopMode::None) apply(h, kind, relative ? current(h, kind) + value : value);
+        return;
+    }
     uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -113,16 +119,8 @@ void TweenEngine::add(ObjectHandle h, TweenKind kind, Vec3 value, bool relative,
     t.to = value;
     t.start = now_ + o.delay;
     t.time = time;
-    t.serial = ++serial_;
     scene_.at(h).tweenSlot[size_t(kind)] = int32_t(slot);
     ++active_;
-    if (settleOnly_) {
-        // Nothing in between is drawn, so an absolute tween needs only its end; a relative one
-        // also its start, where its target is fixed. Loops never settle and are left alone.
-        if (t.loop != LoopMode::None) return;
-        events_.push_back({relative ? t.start : t.start + t.time, slot, t.serial});
-        std::push_heap(events_.begin(), events_.end());
-    }
 }
 
 void TweenEngine::begin(Tween& t) {
@@ -132,34 +130,9 @@ void TweenEngine::begin(Tween& t) {
     if (t.relative) t.to = t.from + t.to;
 }
 
-void TweenEngine::settleEvents(double now) {
-    while (!events_.empty() && events_.front().time <= now) {
-        std::pop_heap(events_.begin(), events_.end());
-        const Event e = events_.back();
-        events_.pop_back();
-        Tween& t = tweens_[e.slot];
-        if (!t.alive || t.serial != e.serial) continue;  // replaced or dropped since
-        if (t.relative && !t.started) {
-            begin(t);
-            events_.push_back({t.start + t.time, e.slot, e.serial});
-            std::push_heap(events_.begin(), events_.end());
-            continue;
-        }
-        const ObjectHandle target = t.target;
-        const TweenKind kind = t.kind;
-        const Vec3 to = t.to;
-        remove(e.slot);
-        apply(target, kind, to);
-    }
-}
-
 void TweenEngine::update(double now) {
     now_ = now;
     if (active_ == 0) return;
-    if (settleOnly_) {
-        settleEvents(now);
-        return;
-    }
     for (uint32_t slot = 0; slot < tweens_.size(); ++slot) {
         Tween& t = tweens_[slot];
         if (!t.alive || now < t.start) continue;
@@ -190,7 +163,6 @@ void TweenEngine::clear() {
     for (uint32_t slot = 0; slot < tweens_.size(); ++slot) {
         if (tweens_[slot].alive) remove(slot);
     }
-    events_.clear();
 }
 
 bool TweenEngine::hasTween(ObjectHandle h, TweenKind kind) const {

@@ -33,9 +33,8 @@ public:
 
     void setClock(double now) { now_ = now; }
 
-    // Settle-only: a tween is touched only when its delay ends (its start value is taken) and
-    // when it ends (its target is applied); nothing in between. For runs nobody watches, where
-    // only the settled placements matter.
+    // Settle-only: every tween lands on its end state the moment it is made, for runs nobody
+    // watches, where only where things come to rest matters. Loops are never applied.
     void setSettleOnly(bool on) { settleOnly_ = on; }
 
 private:
@@ -50,15 +49,8 @@ private:
         Vec3 from, to;
         double start = 0;  // when the delay ends
         float time = 0;
-        uint32_t serial = 0;
-    };
-    struct Event {
-        double time;
-        uint32_t slot, serial;
-        bool operator<(const Event& o) const { return time > o.time; }  // earliest on top
     };
     void begin(Tween& t);
-    void settleEvents(double now);
     void add(ObjectHandle h, TweenKind kind, Vec3 value, bool relative, float time, TweenOptions o);
     Vec3 current(ObjectHandle h, TweenKind kind) const;
     void apply(ObjectHandle h, TweenKind kind, Vec3 v);
@@ -70,8 +62,6 @@ private:
     size_t active_ = 0;
     double now_ = 0;
     bool settleOnly_ = false;
-    uint32_t serial_ = 0;
-    std::vector<Event> events_;
 };
 
 }  // namespace pelvaro

@@ -28,8 +28,8 @@ void SingleSir::calculateHandWinner() {
         observer->onHandResolved(hand.span(), winner);
         observer->onHandsCredited(winner.userPosition, 1);
     }
-    invoke("removeCurrentHandCardAfterAnimationComplete", 1.1,
-           static_cast<Step>(&SingleSir::removeCurrentHandCardAfterAnimationComplete));
+    invoke<&SingleSir::removeCurrentHandCardAfterAnimationComplete>(
+        "removeCurrentHandCardAfterAnimationComplete", 1.1);
 }
 
 void SingleSir::removeCurrentHandCardAfterAnimationComplete() {
@@ -45,7 +45,8 @@ void HeldModeController::calculateHandWinner() {
     const CardViews hand = views(currentHandCardArr);
     const CardView winner = findTheHighestCardValueFromHandArr(hand.span(), hukamType).card;
     lastHandWinnerPosition = winner.userPosition;
-    unAssignHandCardArr.insert(unAssignHandCardArr.end(), currentHandCardArr.begin(), currentHandCardArr.end());
+    unAssignHandCardArr.insert(unAssignHandCardArr.end(), currentHandCardArr.begin(),
+                               currentHandCardArr.end());
     const Vec3 to = scene.worldPosition(unAssignCardHolder);
     // The held pile's earlier cards came to rest there long ago (a hand takes longer than
     // their flight), so only the four new ones are sent.
@@ -59,8 +60,8 @@ void HeldModeController::calculateHandWinner() {
     setText(unAssignHandText, std::to_string(unAssignHandCount));
     recordWinner(winner.userPosition, winner.CardValue, int(userCardArr.size()));
     if (observer) observer->onHandResolved(hand.span(), winner);
-    invoke("removeCurrentHandCardAfterAnimationComplete", 1.0,
-           static_cast<Step>(&HeldModeController::removeCurrentHandCardAfterAnimationComplete));
+    invoke<&HeldModeController::removeCurrentHandCardAfterAnimationComplete>(
+        "removeCurrentHandCardAfterAnimationComplete", 1.0);
 }
 
 void HeldModeController::removeCurrentHandCardAfterAnimationComplete() {
@@ -86,7 +87,7 @@ void HeldModeController::collectHeldHands() {
     Scene& scene = rt.scene;
     unAssignHandCount = 0;
     setText(unAssignHandText, "0");
-    invoke("removeUnassignCards", 1.0, static_cast<Step>(&HeldModeController::removeUnassignCards));
+    invoke<&HeldModeController::removeUnassignCards>("removeUnassignCards", 1.0);
     const size_t n = unAssignHandCardArr.size();
     const int receiver = previousHandWinnerUserArr.size() >= 2 ? previousHandWinnerUserArr[1].first : -1;
     const bool ownSide = isOwnSide(receiver);
