@@ -41,6 +41,7 @@ void Runtime::runStepsUntil(double t) {
         Scheduler::Entry e = steps.pop();
         if (e.due > now_) now_ = e.due;
         tweens.update(now_);
+        if (onStep) onStep(e);
         ++dispatchDepth_;
         e.run();
         --dispatchDepth_;

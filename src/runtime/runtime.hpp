@@ -78,8 +78,11 @@ public:
 
     // Schedules a named step of the current screen, `delay` seconds from now.
     void invoke(const char* name, double delay, std::function<void()> run) {
-        steps.schedule(name, now_ + delay, std::move(run));
+        steps.schedule(name, now_ + delay, std::move(run), loads_);
     }
+    // Called with each timed step just before it runs (the input storm checks that no step
+    // of an ended screen ever runs).
+    std::function<void(const Scheduler::Entry&)> onStep;
 
     // One frame of `elapsed` seconds: the due steps in order (each at its own due time),
     // the tweens, then the frame callbacks.

@@ -11,8 +11,8 @@ bool runsLater(const Scheduler::Entry& a, const Scheduler::Entry& b) {
 }
 }  // namespace
 
-void Scheduler::schedule(const char* name, double due, std::function<void()> run) {
-    heap_.push_back(Entry{due, seq_++, name, std::move(run)});
+void Scheduler::schedule(const char* name, double due, std::function<void()> run, size_t screenLoad) {
+    heap_.push_back(Entry{due, seq_++, name, std::move(run), screenLoad});
     std::push_heap(heap_.begin(), heap_.end(), runsLater);
 }
 

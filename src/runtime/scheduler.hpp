@@ -16,13 +16,14 @@ public:
         uint64_t seq;
         const char* name;
         std::function<void()> run;
+        size_t screenLoad = 0;  // the screen load it was scheduled on (Runtime::screenLoads)
     };
     struct Pending {
         std::string name;
         double due;
     };
 
-    void schedule(const char* name, double due, std::function<void()> run);
+    void schedule(const char* name, double due, std::function<void()> run, size_t screenLoad = 0);
     bool empty() const { return heap_.empty(); }
     double nextDue() const { return heap_.empty() ? std::numeric_limits<double>::infinity() : heap_.front().due; }
     // Removes and returns the earliest step; call only when not empty.
