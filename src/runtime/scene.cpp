@@ -15,7 +15,7 @@ void eraseHandle(std::vector<ObjectHandle>& list, ObjectHandle h) {
 }
 }  // namespace
 
-ObjectHandle Scene::create(std::string name, ObjectHandle parent) {
+ObjectHandle Scene::allocate(const SceneObject* from, ObjectHandle parent) {
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -23,39 +23,38 @@ ObjectHandle Scene::create(std::string name, ObjectHandle parent) {
     } else {
         index = uint32_t(objects_.size());
         objects_.emplace_back();
+        if (from) from = &objects_[size_t(from - objects_.data())];  // the pool may have moved
     }
     SceneObject& o = objects_[index];
     const uint32_t generation = o.generation;
-    o = SceneObject{};
+    if (from)
+        o = *from;  // components and local placement
+    else
+        o = SceneObject{};
     o.generation = generation;
     o.alive = true;
-    o.name = std::move(name);
+    o.children.clear();
+    o.tweenSlot = {-1, -1, -1};
     ++live_;
     ObjectHandle h{index, generation};
-    if (parent) {
-        o.parent = parent;
+    o.parent = parent;
+    if (parent)
         at(parent).children.push_back(h);
-    } else {
+    else
         roots_.push_back(h);
-    }
+    return h;
+}
+
+ObjectHandle Scene::create(std::string name, ObjectHandle parent) {
+    ObjectHandle h = allocate(nullptr, parent);
+    at(h).name = std::move(name);
     return h;
 }
 
 ObjectHandle Scene::clone(ObjectHandle templ, ObjectHandle parent) {
-    ObjectHandle h = create(at(templ).name, parent);
-    SceneObject& o = at(h);
-    const SceneObject& t = at(templ);
-    const auto keepGeneration = o.generation;
-    const auto keepParent = o.parent;
-    o = t;  // components and local placement
-    o.generation = keepGeneration;
-    o.alive = true;
-    o.parent = keepParent;
-    o.children.clear();
-    o.tweenSlot = {-1, -1, -1};
-    // Copy the children list first: cloning may grow the pool and move the template.
-    const std::vector<ObjectHandle> templChildren = t.children;
-    for (ObjectHandle child : templChildren) clone(child, h);
+    ObjectHandle h = allocate(&at(templ), parent);
+    // By index: cloning a child may grow the pool and move the template.
+    for (size_t i = 0; i < at(templ).children.size(); ++i) clone(at(templ).children[i], h);
     return h;
 }
 
@@ -146,17 +145,16 @@ Vec3 Scene::worldPosition(ObjectHandle h) const {
     return p;
 }
 
+Vec3 Scene::toLocal(const Affine& parent, Vec3 p, Vec3 fallback) {
+    const float det = parent.a * parent.d - parent.b * parent.c;
+    if (std::fabs(det) < 1e-12f) return fallback;  // a parent scaled to zero: nothing to place against
+    const float x = p.x - parent.tx, y = p.y - parent.ty;
+    return {(parent.d * x - parent.c * y) / det, (-parent.b * x + parent.a * y) / det, p.z};
+}
+
 void Scene::setWorldPosition(ObjectHandle h, Vec3 p) {
     SceneObject& o = at(h);
-    if (!o.parent) {
-        o.localPosition = p;
-        return;
-    }
-    const Affine m = worldMatrix(o.parent);
-    const float det = m.a * m.d - m.b * m.c;
-    if (std::fabs(det) < 1e-12f) return;  // a parent scaled to zero: nothing to place against
-    const float x = p.x - m.tx, y = p.y - m.ty;
-    o.localPosition = {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det, p.z};
+    o.localPosition = o.parent ? toLocal(worldMatrix(o.parent), p, o.localPosition) : p;
 }
 
 void Scene::rotationAndScale(ObjectHandle h, float& rotation, Vec3& scale) const {
@@ -201,11 +199,15 @@ void Scene::setParent(ObjectHandle h, ObjectHandle parent, bool keepWorld) {
     if (keepWorld) {
         float parentRot = 0;
         Vec3 ps{1, 1, 1};
-        if (parent) rotationAndScale(parent, parentRot, ps);
+        Affine pm;
+        if (parent) {
+            rotationAndScale(parent, parentRot, ps);
+            pm = worldMatrix(parent);
+        }
         auto safeDiv = [](float v, float by) { return by == 0 ? v : v / by; };
         o.localRotation = rot - parentRot;
         o.localScale = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
-        setWorldPosition(h, pos);
+        o.localPosition = toLocal(pm, pos, o.localPosition);
     } else if (parent && at(parent).hasLayout && at(parent).layoutEnabled) {
         applyLayout(parent);
     }
