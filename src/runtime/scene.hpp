@@ -106,7 +106,11 @@ private:
         Vec3 apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z}; }
     };
     Affine worldMatrix(ObjectHandle h) const;
+    // The local position under a parent with world matrix `parent` of world point p.
+    static Vec3 toLocal(const Affine& parent, Vec3 p, Vec3 fallback);
     [[noreturn]] static void deadHandle();
+    // A fresh slot under `parent`: a copy of `from` (a pool object), or a blank object.
+    ObjectHandle allocate(const SceneObject* from, ObjectHandle parent);
     // Adds h's world rotation to `rotation` and multiplies its world scale into `scale`.
     void rotationAndScale(ObjectHandle h, float& rotation, Vec3& scale) const;
     void detach(ObjectHandle h);
