@@ -15,8 +15,9 @@ namespace pelvaro {
 namespace {
 using namespace palette;
 
+// Not named `bind`: with a std::shared_ptr argument, lookup would pick std::bind instead.
 template <class C, class Op>
-void bind(Runtime& rt, ObjectHandle button, const std::shared_ptr<C>& target, Op op) {
+void bindButton(Runtime& rt, ObjectHandle button, const std::shared_ptr<C>& target, Op op) {
     std::weak_ptr<C> weak = target;
     rt.scene.at(button).listeners.push_back([weak, op] {
         if (auto t = weak.lock()) ((*t).*op)();
@@ -69,14 +70,14 @@ void buildStartScreen(Runtime& rt) {
     ObjectHandle share = kit.button(canvas, "btnShare", {260 * u, rowY, 0}, 220 * u, 58 * u, "Share", green, 24 * u);
 
     auto dash = rt.addComponent<DashBoard>(circles[0], circles[1], circles[2]);
-    bind(rt, buttons[0], dash, &DashBoard::btn1Deck);
-    bind(rt, buttons[1], dash, &DashBoard::btn2Deck);
-    bind(rt, buttons[2], dash, &DashBoard::btn3Deck);
+    bindButton(rt, buttons[0], dash, &DashBoard::btn1Deck);
+    bindButton(rt, buttons[1], dash, &DashBoard::btn2Deck);
+    bindButton(rt, buttons[2], dash, &DashBoard::btn3Deck);
     // The lower row goes through the forwarding component, as a screen design may bind it.
     auto forward = rt.addComponent<DashBoardButtonAction>();
-    bind(rt, howTo, forward, &DashBoardButtonAction::OnClickHowtoPlay);
-    bind(rt, rate, forward, &DashBoardButtonAction::OnClickRateUs);
-    bind(rt, share, forward, &DashBoardButtonAction::OnClickShare);
+    bindButton(rt, howTo, forward, &DashBoardButtonAction::OnClickHowtoPlay);
+    bindButton(rt, rate, forward, &DashBoardButtonAction::OnClickRateUs);
+    bindButton(rt, share, forward, &DashBoardButtonAction::OnClickShare);
 }
 
 void buildRulesScreen(Runtime& rt) {
@@ -103,10 +104,10 @@ void buildRulesScreen(Runtime& rt) {
     ObjectHandle playDouble = kit.button(canvas, "btnPlayDoubleSir", {W / 2 - 146 * u, rowY, 0}, 220 * u, 50 * u, "Play Double Sir", red, 21 * u);
 
     auto rules = rt.addComponent<HowToPlay>();
-    bind(rt, back, rules, &HowToPlay::btnBack);
+    bindButton(rt, back, rules, &HowToPlay::btnBack);
     auto loader = rt.addComponent<SceneLoader>();
-    bind(rt, playSingle, loader, &SceneLoader::fourPlayerKatte);
-    bind(rt, playDouble, loader, &SceneLoader::fourPlayerHide);
+    bindButton(rt, playSingle, loader, &SceneLoader::fourPlayerKatte);
+    bindButton(rt, playDouble, loader, &SceneLoader::fourPlayerHide);
 }
 }  // namespace
 
