@@ -93,6 +93,12 @@ protected:
     void hidealerIcon();
     void removeTrumpCallerDecideCard();
     void generateAllCardAndDivideToUser();
+    // Face-down copies flying from the centre to the seats, from the trump caller on.
+    struct DealPattern {
+        int copies, perSeat;
+        float moveTime, gap, seat3Gap;
+    };
+    void dealFaceDownCopies(const DealPattern& pattern);
     void add5CardsToUserDeck();
     void addCardToUserDeck(const CardList& cards);
     virtual void decideTrump();

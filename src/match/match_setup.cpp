@@ -97,27 +97,31 @@ void MatchController::removeTrumpCallerDecideCard() {
         rt.scene.destroy(trumpCardDeciderCardArr.back());
         trumpCardDeciderCardArr.pop_back();
     }
-    float d = 0;
+    // Five at a time per seat; seat 3's copies leave 0.1 s apart, the others' 0.2 s.
+    dealFaceDownCopies({.copies = 20, .perSeat = 5, .moveTime = 2.0f, .gap = 0.2f, .seat3Gap = 0.1f});
+    generateAllCardAndDivideToUser();
+    scheduleTrumpChoice();
+}
+
+void MatchController::dealFaceDownCopies(const DealPattern& p) {
+    float delay = 0;
     int s = trumpCallerPosition;
-    for (int k = 1; k <= 20; ++k) {
+    for (int k = 1; k <= p.copies; ++k) {
         ObjectHandle copy = rt.scene.clone(backsideCardObj, centerPanel);
         rt.tweens.move(copy, {halfW(), halfH(), 0}, 0);
         rt.scene.setName(copy, Constants::TEMP_CARD);
         dealingCardArr.push_back(copy);
-        if (s >= 0 && s < 4) {
-            const ObjectHandle panel = seatPanel(s);
-            rt.scene.setParent(copy, panel, true);
-            rt.tweens.move(copy, dealTarget(s, rt.scene.worldPosition(panel)), 2.0f, {.delay = d});
-            rt.tweens.rotateZ(copy, 180, 2.0f, {.delay = d});
-            d += s == 3 ? 0.1f : 0.2f;
-            if (k % 5 == 0) {
-                s = nextSeat(s);
-                d += 0.1f;
-            }
+        if (s < 0 || s > 3) continue;
+        const ObjectHandle panel = seatPanel(s);
+        rt.scene.setParent(copy, panel, true);
+        rt.tweens.move(copy, dealTarget(s, rt.scene.worldPosition(panel)), p.moveTime, {.delay = delay});
+        rt.tweens.rotateZ(copy, 180, 2.0f, {.delay = delay});
+        delay += s == 3 ? p.seat3Gap : p.gap;
+        if (k % p.perSeat == 0) {  // on to the next seat, after a short pause
+            s = nextSeat(s);
+            delay += 0.1f;
         }
     }
-    generateAllCardAndDivideToUser();
-    scheduleTrumpChoice();
 }
 
 void MatchController::generateAllCardAndDivideToUser() {
@@ -207,25 +211,7 @@ void MatchController::resetHukamDeclateAnimation() {
 }
 
 void MatchController::distributeRemainingCard() {
-    float t = 0;
-    int s = trumpCallerPosition;
-    for (int k = 1; k <= 32; ++k) {
-        ObjectHandle copy = rt.scene.clone(backsideCardObj, centerPanel);
-        rt.tweens.move(copy, {halfW(), halfH(), 0}, 0);
-        rt.scene.setName(copy, Constants::TEMP_CARD);
-        dealingCardArr.push_back(copy);
-        if (s >= 0 && s < 4) {
-            const ObjectHandle panel = seatPanel(s);
-            rt.scene.setParent(copy, panel, true);
-            rt.tweens.move(copy, dealTarget(s, rt.scene.worldPosition(panel)), 1.5f, {.delay = t});
-            rt.tweens.rotateZ(copy, 180, 2.0f, {.delay = t});
-            t += 0.1f;
-            if (k % 4 == 0) {
-                s = nextSeat(s);
-                t += 0.1f;
-            }
-        }
-    }
+    dealFaceDownCopies({.copies = 32, .perSeat = 4, .moveTime = 1.5f, .gap = 0.1f, .seat3Gap = 0.1f});
     invoke<&MatchController::RemoveDealingCard>("RemoveDealingCard", 3.3);
     buildLeadPlans();
 }
