@@ -145,5 +145,31 @@ TEST(Storm, ReportsAScreenBuiltWrong) {
     }
 }
 
+// The smallest event lists that showed each fault the storm found, and a neighbour that must
+// keep working.
+TEST(Storm, FaultsFoundStayMended) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> events;
+        bool quits;
+    };
+    const Case kCases[] = {
+        {"a back press begun on a game screen does not quit the start screen its quit button opens",
+         {"restart 2560 1440 1511898774147047558 full", "load 1", "press btnBack", "back-down",
+          "press btnQuit", "advance 0.339"},
+         false},
+        {"a back press begun on the start screen still quits",
+         {"restart 2560 1440 1511898774147047558 full", "load 1", "press btnBack", "press btnQuit",
+          "back-down", "advance 0.339"},
+         true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        StormSession s;
+        run(s, c.events);
+        EXPECT_EQ(s.runtime()->quitRequested(), c.quits);
+    }
+}
+
 }  // namespace
 }  // namespace pelvaro

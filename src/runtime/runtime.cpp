@@ -28,6 +28,9 @@ void Runtime::performLoad() {
     tweens.clear();
     scene.clear();
     canvas_ = {};
+    // A back press that began on the screen that ended is not a press on the new one (the
+    // start screen quits only on a press begun while it shows); a held key stays held.
+    input.backPressed = false;
     screen_ = n;
     ++loads_;
     firstFramePending_ = true;
