@@ -2,7 +2,11 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -10,6 +14,7 @@
 
 #include "sdl/window.hpp"
 #include "sim/simulator.hpp"
+#include "sim/storm.hpp"
 
 using namespace pelvaro;
 
@@ -25,18 +30,107 @@ std::optional<int> screenOfMode(const std::string& mode) {
 bool parseSize(const std::string& text, int& w, int& h) {
     char x = 0;
     char rest = 0;
-    return std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') && w >= 320 &&
-           h >= 240 && w <= 8192 && h <= 8192;
+    return std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') &&
+           w >= 320 && h >= 240 && w <= 8192 && h <= 8192;
 }
+
+constexpr int kMaxJobs = 1024;
 
 int usageError(const std::string& message) {
     std::cerr << "pelvaro: " << message << " (see pelvaro --help)\n";
     return 2;
 }
 
+// An unsigned decimal whole number, all of `text`.
+std::optional<uint64_t> parseUnsigned(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    try {
+        return std::stoull(text);
+    } catch (const std::exception&) {
+        return std::nullopt;  // out of range
+    }
+}
+
 uint64_t osSeed() {
     std::random_device rd;
     return (uint64_t(rd()) << 32) ^ rd();
+}
+
+void printEvents(std::ostream& out, const std::vector<std::string>& events, size_t last) {
+    const size_t from = events.size() > last ? events.size() - last : 0;
+    for (size_t i = from; i < events.size(); ++i) out << "  " << events[i] << '\n';
+}
+
+int runStormCommand(const std::string& secondsText, const std::string& seedText,
+                    const std::string& eventsText, bool shrink, const std::string& replayPath) {
+    StormOptions o;
+    o.seconds = eventsText.empty() ? 10 : 0;
+    if (!secondsText.empty()) {
+        char* end = nullptr;
+        o.seconds = std::strtod(secondsText.c_str(), &end);
+        if (end != secondsText.c_str() + secondsText.size() || !std::isfinite(o.seconds) || o.seconds <= 0)
+            return usageError("--seconds must be a number of seconds above 0, not '" + secondsText + "'");
+    }
+    if (!eventsText.empty()) {
+        const auto events = parseUnsigned(eventsText);
+        if (!events || *events == 0)
+            return usageError("--events must be a whole number above 0, not '" + eventsText + "'");
+        o.events = *events;
+    }
+    if (!seedText.empty()) {
+        const auto seed = parseUnsigned(seedText);
+        if (!seed) return usageError("--seed must be an unsigned whole number, not '" + seedText + "'");
+        o.seed = *seed;
+    } else {
+        o.seed = osSeed();
+    }
+
+    if (!replayPath.empty()) {
+        std::ifstream in(replayPath);
+        if (!in) return usageError("cannot read the event list '" + replayPath + "'");
+        std::vector<std::string> events;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != '#') events.push_back(line);
+        const std::string fault = replayEvents(events);
+        if (fault.empty()) {
+            std::cout << "storm: " << events.size() << " events replayed, every invariant held\n";
+            return 0;
+        }
+        std::cerr << "pelvaro storm: " << fault << '\n';
+        return 1;
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    const StormResult r = runStorm(o);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto& c = r.counts;
+    if (!r.ok) {
+        std::cerr << "pelvaro storm: seed " << o.seed << ", event " << r.failedAt << ": " << r.failure << '\n'
+                  << "the session's last events (" << std::min<size_t>(40, r.session.size()) << " of "
+                  << r.session.size() << "):\n";
+        printEvents(std::cerr, r.session, 40);
+        std::cerr << "reproduce: pelvaro storm --seed " << o.seed << " --events " << r.failedAt << '\n';
+        if (shrink) {
+            const std::vector<std::string> small = shrinkEvents(r.session);
+            std::cerr << "the shortest list found that still fails (" << small.size()
+                      << " events, for --replay):\n";
+            printEvents(std::cerr, small, small.size());
+        }
+        return 1;
+    }
+    std::printf("storm: seed %llu, %llu events in %.1f s (%llu sessions), every invariant held\n",
+                (unsigned long long)o.seed, (unsigned long long)r.events, seconds,
+                (unsigned long long)c.sessions);
+    std::printf("  screens loaded: start %llu, SingleSir %llu, DoubleSir %llu, AceRule %llu, rules %llu\n",
+                (unsigned long long)c.loads[0], (unsigned long long)c.loads[1],
+                (unsigned long long)c.loads[2], (unsigned long long)c.loads[3],
+                (unsigned long long)c.loads[4]);
+    std::printf(
+        "  games finished: SingleSir %llu, DoubleSir %llu, AceRule %llu; hands %llu; timed steps %llu\n",
+        (unsigned long long)c.gamesFinished[1], (unsigned long long)c.gamesFinished[2],
+        (unsigned long long)c.gamesFinished[3], (unsigned long long)c.handsPlayed,
+        (unsigned long long)c.steps);
+    return 0;
 }
 
 }  // namespace
@@ -46,14 +140,16 @@ int main(int argc, char** argv) {
     app.set_help_flag("-h,--help", "Show this help and exit");
 
     std::string size = "1280x720";
-    std::optional<uint64_t> seed;
+    std::string seedText;
     std::string screenshotDir, mode = "double-sir";
     int benchFrames = 0;
     app.add_option("--size", size, "Logical screen size WxH (default 1280x720)");
-    app.add_option("--seed", seed, "Seed for a reproducible game");
-    app.add_option("--screenshot", screenshotDir, "Play a seeded game offscreen, write PNG screenshots into DIR, exit");
+    app.add_option("--seed", seedText, "Seed for a reproducible game (an unsigned integer)");
+    app.add_option("--screenshot", screenshotDir,
+                   "Play a seeded game offscreen, write PNG screenshots into DIR, exit");
     app.add_option("--mode", mode, "Game for --screenshot: single-sir, double-sir or ace-rule");
-    app.add_option("--bench-frames", benchFrames, "Draw N frames of the busiest table offscreen and report timings");
+    app.add_option("--bench-frames", benchFrames,
+                   "Draw N frames of the busiest table offscreen and report timings");
 
     auto* simulate = app.add_subcommand("simulate", "Play whole games headless, the computer in every seat");
     std::string simMode;
@@ -62,9 +158,24 @@ int main(int argc, char** argv) {
     std::string tracePath;
     simulate->add_option("--mode", simMode, "single-sir, double-sir, ace-rule or all")->required();
     simulate->add_option("--games", simGames, "Number of games per mode")->required();
-    simulate->add_option("--seed", simSeed, "Seed (an unsigned integer); without it, one is drawn and printed");
+    simulate->add_option("--seed", simSeed,
+                         "Seed (an unsigned integer); without it, one is drawn and printed");
     simulate->add_option("--jobs", jobs, "Threads to play on (default 1)");
-    simulate->add_option("--trace", tracePath, "Write one JSON line per game to FILE ('-' for standard output)");
+    simulate->add_option("--trace", tracePath,
+                         "Write one JSON line per game to FILE ('-' for standard output)");
+
+    auto* storm = app.add_subcommand(
+        "storm", "Random input on the headless runtime, checking the table after every event");
+    std::string stormSeconds, stormSeed, stormEvents, stormReplay;
+    bool stormShrink = false;
+    storm->add_option("--seconds", stormSeconds, "Run for this many seconds of wall-clock time (default 10)");
+    storm->add_option("--seed", stormSeed,
+                      "Seed (an unsigned integer); without it, one is drawn and printed");
+    storm->add_option("--events", stormEvents, "Stop after this many events (replays a failure exactly)");
+    storm->add_flag("--shrink", stormShrink,
+                    "On a failure, also print the shortest event list found that still fails");
+    storm->add_option("--replay", stormReplay,
+                      "Run the events listed in FILE, one per line, instead of random ones");
 
     try {
         app.parse(argc, argv);
@@ -91,29 +202,36 @@ int main(int argc, char** argv) {
             return usageError("--games must be a whole number above 0, not '" + simGames + "'");
         }
         if (!simSeed.empty()) {
-            try {
-                size_t used = 0;
-                if (simSeed.find('-') != std::string::npos) throw std::invalid_argument("seed");
-                o.seed = std::stoull(simSeed, &used);
-                if (used != simSeed.size()) throw std::invalid_argument("seed");
-            } catch (const std::exception&) {
-                return usageError("--seed must be an unsigned whole number, not '" + simSeed + "'");
-            }
+            const auto seed = parseUnsigned(simSeed);
+            if (!seed) return usageError("--seed must be an unsigned whole number, not '" + simSeed + "'");
+            o.seed = *seed;
         } else {
             o.seed = osSeed();
         }
-        if (jobs <= 0) return usageError("--jobs must be at least 1");
+        // Each job is a thread; past a few per core they only cost memory, and enough of them
+        // fail to start at all.
+        if (jobs <= 0 || jobs > kMaxJobs)
+            return usageError("--jobs must be from 1 to " + std::to_string(kMaxJobs));
+        if (!tracePath.empty() && tracePath != "-" && std::filesystem::is_directory(tracePath))
+            return usageError("--trace names a directory, not a file: '" + tracePath + "'");
         o.jobs = jobs;
         o.trace = tracePath;
         o.progress = isatty(STDERR_FILENO) != 0;
         return runSimulate(o, std::cout, std::cerr);
     }
 
+    if (*storm) return runStormCommand(stormSeconds, stormSeed, stormEvents, stormShrink, stormReplay);
+
     int w = 0, h = 0;
     if (!parseSize(size, w, h)) return usageError("--size must be WxH, e.g. 1280x720, not '" + size + "'");
     const auto screen = screenOfMode(mode);
     if (!screen) return usageError("unknown mode '" + mode + "': use single-sir, double-sir or ace-rule");
     if (benchFrames < 0) return usageError("--bench-frames must not be negative");
+    std::optional<uint64_t> seed;
+    if (!seedText.empty()) {
+        seed = parseUnsigned(seedText);
+        if (!seed) return usageError("--seed must be an unsigned whole number, not '" + seedText + "'");
+    }
 
     if (!screenshotDir.empty()) {
         ScreenshotOptions o;
