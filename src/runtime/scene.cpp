@@ -37,9 +37,11 @@ ObjectHandle Scene::allocate(const SceneObject* from, ObjectHandle parent) {
     o.tweenSlot = {-1, -1, -1};
     ++live_;
     ObjectHandle h{index, generation};
+    o.worldEpoch = 0;
     o.parent = parent;
-    if (parent)
-        at(parent).children.push_back(h);
+    // Adding a child changes no panel's placement: no memo ends.
+    if (parent && alive(parent))
+        objects_[parent.index].children.push_back(h);
     else
         roots_.push_back(h);
     return h;
@@ -61,9 +63,10 @@ ObjectHandle Scene::clone(ObjectHandle templ, ObjectHandle parent) {
 void Scene::deadHandle() { throw std::logic_error("dead scene object handle"); }
 
 void Scene::detach(ObjectHandle h) {
-    SceneObject& o = at(h);
+    SceneObject& o = objects_[h.index];
+    // Losing a child changes no panel's placement: no memo ends.
     if (o.parent && alive(o.parent))
-        eraseHandle(at(o.parent).children, h);
+        eraseHandle(objects_[o.parent.index].children, h);
     else
         eraseHandle(roots_, h);
     o.parent = {};
@@ -108,32 +111,38 @@ bool Scene::activeInHierarchy(ObjectHandle h) const {
     return true;
 }
 
-Scene::Affine Scene::worldMatrix(ObjectHandle h) const {
-    // Walk up the chain, applying each ancestor to the matrix so far; most ancestors are
-    // plain offsets, which cost two additions.
-    Affine m;
-    // A live object's ancestors are alive (destroying a panel destroys what it holds), so the
-    // walk needs no handle checks past the first.
-    for (const SceneObject* p = &at(h);; p = &objects_[p->parent.index]) {
-        const SceneObject& o = *p;
-        const Vec3& sc = o.localScale;
-        if (o.localRotation == 0 && sc.x == 1 && sc.y == 1) {
-            m.tx += o.localPosition.x;
-            m.ty += o.localPosition.y;
-        } else {
-            float a = sc.x, b = 0, c = 0, d = sc.y;
-            if (o.localRotation != 0) {
-                const float r = o.localRotation * kDegToRad;
-                const float cs = std::cos(r), sn = std::sin(r);
-                a = cs * sc.x;
-                b = sn * sc.x;
-                c = -sn * sc.y;
-                d = cs * sc.y;
-            }
-            m = {a * m.a + c * m.b,   b * m.a + d * m.b,   a * m.c + c * m.d,
-                 b * m.c + d * m.d,   a * m.tx + c * m.ty + o.localPosition.x, b * m.tx + d * m.ty + o.localPosition.y};
+WorldPlacement Scene::worldMatrix(ObjectHandle h) const {
+    const SceneObject& o = at(h);
+    if (o.worldEpoch == epoch_) return o.world;
+    const Vec3& sc = o.localScale;
+    WorldPlacement m = o.parent ? worldMatrix(o.parent) : WorldPlacement{};
+    if (o.localRotation == 0 && sc.x == 1 && sc.y == 1 && sc.z == 1) {
+        // A plain offset, as most panels are: two multiply-adds.
+        m.tx += m.a * o.localPosition.x + m.c * o.localPosition.y;
+        m.ty += m.b * o.localPosition.x + m.d * o.localPosition.y;
+    } else {
+        float a = sc.x, b = 0, c = 0, d = sc.y;
+        if (o.localRotation != 0) {
+            const float r = o.localRotation * kDegToRad;
+            const float cs = std::cos(r), sn = std::sin(r);
+            a = cs * sc.x;
+            b = sn * sc.x;
+            c = -sn * sc.y;
+            d = cs * sc.y;
         }
-        if (!o.parent) break;
+        m = {m.a * a + m.c * b,
+             m.b * a + m.d * b,
+             m.a * c + m.c * d,
+             m.b * c + m.d * d,
+             m.a * o.localPosition.x + m.c * o.localPosition.y + m.tx,
+             m.b * o.localPosition.x + m.d * o.localPosition.y + m.ty,
+             m.rotation,
+             {m.scale.x * sc.x, m.scale.y * sc.y, m.scale.z * sc.z}};
+    }
+    m.rotation += o.localRotation;
+    if (!o.children.empty()) {
+        o.world = m;
+        o.worldEpoch = epoch_;
     }
     return m;
 }
@@ -146,6 +155,8 @@ Vec3 Scene::worldPosition(ObjectHandle h) const {
 }
 
 Vec3 Scene::toLocal(const Affine& parent, Vec3 p, Vec3 fallback) {
+    if (parent.a == 1 && parent.d == 1 && parent.b == 0 && parent.c == 0)  // a plain offset
+        return {p.x - parent.tx, p.y - parent.ty, p.z};
     const float det = parent.a * parent.d - parent.b * parent.c;
     if (std::fabs(det) < 1e-12f) return fallback;  // a parent scaled to zero: nothing to place against
     const float x = p.x - parent.tx, y = p.y - parent.ty;
@@ -157,58 +168,39 @@ void Scene::setWorldPosition(ObjectHandle h, Vec3 p) {
     o.localPosition = o.parent ? toLocal(worldMatrix(o.parent), p, o.localPosition) : p;
 }
 
-void Scene::rotationAndScale(ObjectHandle h, float& rotation, Vec3& scale) const {
-    for (const SceneObject* p = &at(h);; p = &objects_[p->parent.index]) {
-        rotation += p->localRotation;
-        scale = {scale.x * p->localScale.x, scale.y * p->localScale.y, scale.z * p->localScale.z};
-        if (!p->parent) break;
-    }
-}
-
 float Scene::worldRotation(ObjectHandle h) const {
-    float r = 0;
-    for (ObjectHandle cur = h; cur; cur = at(cur).parent) r += at(cur).localRotation;
-    return r;
+    const SceneObject& o = at(h);
+    return (o.parent ? worldMatrix(o.parent).rotation : 0.0f) + o.localRotation;
 }
 
 Vec3 Scene::worldScale(ObjectHandle h) const {
-    Vec3 s{1, 1, 1};
-    for (ObjectHandle cur = h; cur; cur = at(cur).parent) {
-        const Vec3& l = at(cur).localScale;
-        s = {s.x * l.x, s.y * l.y, s.z * l.z};
-    }
-    return s;
+    const SceneObject& o = at(h);
+    const Vec3 p = o.parent ? worldMatrix(o.parent).scale : Vec3{1, 1, 1};
+    return {p.x * o.localScale.x, p.y * o.localScale.y, p.z * o.localScale.z};
 }
 
 void Scene::setParent(ObjectHandle h, ObjectHandle parent, bool keepWorld) {
-    if (keepWorld && at(h).parent == parent) return;  // already there: nothing moves
-    Vec3 pos{};
-    float rot = 0;
-    Vec3 scale{1, 1, 1};
-    if (keepWorld) {
-        pos = worldPosition(h);
-        rotationAndScale(h, rot, scale);
-    }
-    detach(h);
     SceneObject& o = at(h);
+    if (keepWorld && o.parent == parent) return;  // already there: nothing moves
+    // Where it stands now, from its old parent's placement (its own rotation needs no trig).
+    const WorldPlacement was = o.parent ? worldMatrix(o.parent) : WorldPlacement{};
+    detach(h);
     o.parent = parent;
-    if (parent)
-        at(parent).children.push_back(h);
-    else
+    if (parent) {
+        if (!alive(parent)) deadHandle();
+        objects_[parent.index].children.push_back(h);  // no panel moves: no memo ends
+    } else {
         roots_.push_back(h);
+    }
     if (keepWorld) {
-        float parentRot = 0;
-        Vec3 ps{1, 1, 1};
-        Affine pm;
-        if (parent) {
-            rotationAndScale(parent, parentRot, ps);
-            pm = worldMatrix(parent);
-        }
+        const WorldPlacement to = parent ? worldMatrix(parent) : WorldPlacement{};
         auto safeDiv = [](float v, float by) { return by == 0 ? v : v / by; };
-        o.localRotation = rot - parentRot;
-        o.localScale = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
-        o.localPosition = toLocal(pm, pos, o.localPosition);
-    } else if (parent && at(parent).hasLayout && at(parent).layoutEnabled) {
+        o.localPosition = toLocal(to, was.apply(o.localPosition), o.localPosition);
+        o.localRotation = was.rotation + o.localRotation - to.rotation;
+        const Vec3& s = o.localScale;
+        o.localScale = {safeDiv(was.scale.x * s.x, to.scale.x), safeDiv(was.scale.y * s.y, to.scale.y),
+                        safeDiv(was.scale.z * s.z, to.scale.z)};
+    } else if (parent && objects_[parent.index].hasLayout && objects_[parent.index].layoutEnabled) {
         applyLayout(parent);
     }
 }

@@ -10,6 +10,15 @@
 
 namespace pelvaro {
 
+// Where an object stands on screen: x' = a x + c y + tx, y' = b x + d y + ty, with the
+// rotation and scale it shows.
+struct WorldPlacement {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    float rotation = 0;
+    Vec3 scale{1, 1, 1};
+    Vec3 apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z}; }
+};
+
 // What a scene object looks like when drawn; the headless runtime ignores it.
 enum class Look : uint8_t { None, Panel, Image, Label, Button };
 
@@ -42,6 +51,9 @@ struct SceneObject {
     CardView card;
 
     std::array<int32_t, 3> tweenSlot{-1, -1, -1};  // running tween per TweenKind
+    // The scene's memo of a panel's world placement, valid while worldEpoch is current.
+    mutable WorldPlacement world;
+    mutable uint64_t worldEpoch = 0;
 
     // Drawing hints for the window; neither the game nor the headless runtime reads them.
     float cornerRadius = 0;      // rounded panels and buttons
@@ -66,9 +78,13 @@ public:
     bool alive(ObjectHandle h) const {
         return h.index < objects_.size() && objects_[h.index].alive && objects_[h.index].generation == h.generation;
     }
+    // Handing out a panel for change may move everything it holds, so it ends every memo
+    // of a world placement.
     SceneObject& at(ObjectHandle h) {
         if (!alive(h)) deadHandle();
-        return objects_[h.index];
+        SceneObject& o = objects_[h.index];
+        if (!o.children.empty()) ++epoch_;
+        return o;
     }
     const SceneObject& at(ObjectHandle h) const {
         if (!alive(h)) deadHandle();
@@ -101,18 +117,14 @@ public:
     std::function<void(SceneObject&)> onDestroy;
 
 private:
-    struct Affine {
-        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx, y' = b x + d y + ty
-        Vec3 apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z}; }
-    };
-    Affine worldMatrix(ObjectHandle h) const;
+    using Affine = WorldPlacement;
+    // h's world placement; panels' placements are memoised until a panel is next changed.
+    WorldPlacement worldMatrix(ObjectHandle h) const;
     // The local position under a parent with world matrix `parent` of world point p.
     static Vec3 toLocal(const Affine& parent, Vec3 p, Vec3 fallback);
     [[noreturn]] static void deadHandle();
     // A fresh slot under `parent`: a copy of `from` (a pool object), or a blank object.
     ObjectHandle allocate(const SceneObject* from, ObjectHandle parent);
-    // Adds h's world rotation to `rotation` and multiplies its world scale into `scale`.
-    void rotationAndScale(ObjectHandle h, float& rotation, Vec3& scale) const;
     void detach(ObjectHandle h);
     void destroyTree(ObjectHandle h);
 
@@ -120,6 +132,7 @@ private:
     std::vector<uint32_t> free_;
     std::vector<ObjectHandle> roots_;
     size_t live_ = 0;
+    uint64_t epoch_ = 1;
 };
 
 }  // namespace pelvaro
