@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "screens/screens.hpp"
@@ -39,9 +40,6 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
     if (!files) return nullptr;
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    // The software renderer draws straight into the window's surface; letting SDL put a GL
-    // context behind that surface costs a tenth of a second at start and more every frame.
-    if (o.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a display (") + SDL_GetError() +
@@ -49,11 +47,23 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
         return nullptr;
     }
     s->videoUp_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && o.needDisplay && !std::getenv("SDL_VIDEODRIVER")) {
+        error = "no display found; to run without a screen set SDL_VIDEODRIVER=offscreen, or play headless with "
+                "`pelvaro simulate`";
+        return nullptr;
+    }
     if (TTF_Init() != 0) {
         error = std::string("cannot start the font renderer: ") + TTF_GetError();
         return nullptr;
     }
     s->ttfUp_ = true;
+    // Nothing is shown without a display, so a GL context there would only burn time.
+    const bool software = o.software || invisible;
+    // The software renderer draws straight into the window's surface; letting SDL put a GL
+    // context behind that surface costs a tenth of a second at start and more every frame.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     s->fonts_ = Fonts::open(*files, error);
     if (!s->fonts_) return nullptr;
 
@@ -73,7 +83,7 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
         return nullptr;
     }
     SDL_SetWindowMinimumSize(s->window_, 320, 180);
-    if (!o.software)
+    if (!software)
         s->renderer_ = SDL_CreateRenderer(s->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!s->renderer_) s->renderer_ = SDL_CreateRenderer(s->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!s->renderer_) {

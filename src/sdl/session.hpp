@@ -43,6 +43,7 @@ struct SessionOptions {
     bool software = false;  // the software renderer (offscreen runs, tests, benchmarks)
     bool hidden = false;
     bool smoothTurns = true;  // software renderer: filter turned images (slower)
+    bool needDisplay = false;  // refuse SDL's silent fallback to a driver that shows nothing
     int startScreen = 0;
 };
 

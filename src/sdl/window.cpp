@@ -93,6 +93,7 @@ int runWindow(const WindowOptions& o) {
     so.seed = o.seed;
     so.startScreen = o.startScreen;
     so.smoothTurns = false;  // matters only if the software renderer is all there is
+    so.needDisplay = true;
     std::string error;
     auto session = Session::open(so, error);
     if (!session) {
@@ -103,18 +104,27 @@ int runWindow(const WindowOptions& o) {
     auto last = Clock::now();
     bool running = true;
     bool warm = false;
+    bool first = true;
     while (running && !rt.quitRequested()) {
         const auto frameStart = Clock::now();
-        const bool busy = session->moving();
+        const bool busy = session->moving() || !warm;
         double waited = 0;
+        bool stepDue = false, events = false;
         SDL_Event e;
         if (!busy) {
             // Nothing moves: sleep until an event or the next timed step.
             const double wait = std::min(session->nextStepIn(), 0.5);
-            if (wait > 0.002 && SDL_WaitEventTimeout(&e, int(wait * 1000)) == 1) running = session->handle(e);
+            stepDue = session->nextStepIn() <= wait;
+            if (wait > 0.002 && SDL_WaitEventTimeout(&e, int(wait * 1000)) == 1) {
+                running = session->handle(e);
+                events = true;
+            }
             waited = wait;
         }
-        while (running && SDL_PollEvent(&e)) running = session->handle(e);
+        while (running && SDL_PollEvent(&e)) {
+            running = session->handle(e);
+            events = true;
+        }
         if (!running) break;
         const auto now = Clock::now();
         const double real = std::chrono::duration<double>(now - last).count();
@@ -122,15 +132,18 @@ int runWindow(const WindowOptions& o) {
         // A stall does not jump the game; an idle sleep does count, up to the step it waited for.
         session->advance(float(std::clamp(real, 0.0, waited + 0.1)));
         if (rt.quitRequested()) break;
-        session->draw();
-        session->present();
+        // An idle wake-up with no event and no step changed nothing on screen.
+        if (busy || events || stepDue || first) {
+            session->draw();
+            session->present();
+            first = false;
+        }
         // Paint the rest of the art a little each frame once the first is up, so no later
         // frame waits for a whole pack of cards.
         if (!warm) warm = session->art().prewarm(4);
-        if (!session->vsync()) {
-            const double spent = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
-            if (busy && spent < 16.0) SDL_Delay(Uint32(16.0 - spent));
-        }
+        // Vsync paces the loop where it works; where it does not (or is absent), hold to 60 Hz.
+        const double spent = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        if (busy && spent < 15.0) SDL_Delay(Uint32(16.0 - spent));
     }
     return 0;
 }
