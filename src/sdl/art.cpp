@@ -139,7 +139,7 @@ void paintCardFace(const ArtPainter& p, Raster& r, int number, int suit) {
     }
 }
 
-void paintCardBack(const ArtPainter& p, Raster& r) {
+void paintCardBack(Raster& r) {
     const float w = float(r.width()), h = float(r.height());
     const float k = std::min(w / 84, h / 120);
     const P2 mid{w / 2, h / 2};
@@ -165,7 +165,6 @@ void paintCardBack(const ArtPainter& p, Raster& r) {
     r.fill([&](float x, float y) { return sdf::circle({x, y}, mid, 14 * k); }, deep);
     r.fill([&](float x, float y) { return std::fabs(sdf::circle({x, y}, mid, 14 * k)) - 1.1f * k; }, rgb(255, 230, 200));
     pip(r, 1, mid.x, mid.y, 15 * k, rgb(255, 236, 214));
-    (void)p;
 }
 
 void paintAvatar(Raster& r, int n) {
@@ -441,7 +440,7 @@ bool ArtPainter::paint(const std::string& name, int w, int h, Raster& out) const
         }
     using Painter = void (*)(const ArtPainter&, Raster&);
     static const std::pair<const char*, Painter> others[] = {
-        {"cardBack", [](const ArtPainter& p, Raster& r) { paintCardBack(p, r); }},
+        {"cardBack", [](const ArtPainter&, Raster& r) { paintCardBack(r); }},
         {"crown", [](const ArtPainter&, Raster& r) { paintCrown(r); }},
         {"dealerIcon", [](const ArtPainter& p, Raster& r) { paintDealer(p, r); }},
         {"turnCircle", [](const ArtPainter&, Raster& r) { paintTurnCircle(r); }},

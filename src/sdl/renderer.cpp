@@ -194,7 +194,7 @@ void SceneRenderer::drawButton(const SceneObject& o, ObjectHandle h, const Place
     if (overlay_ && h == overlay_->pressed && overlay_->pressedFor > 0) {
         fill = {scaleByte(fill.r, 0.82f), scaleByte(fill.g, 0.82f), scaleByte(fill.b, 0.82f), fill.a};
     } else if (overlay_ && h == overlay_->hovered) {
-        auto lift = [](uint8_t v) { return uint8_t(std::min(255, int(v) + (255 - int(v)) / 6 + 10)); };
+        auto lift = [](uint8_t v) { return uint8_t(std::min(255, int(v) + (255 - int(v)) / 8 + 8)); };
         fill = {lift(fill.r), lift(fill.g), lift(fill.b), fill.a};
     }
     if (o.shadow) drawShadow(o, p, o.cornerRadius);
@@ -254,7 +254,7 @@ void SceneRenderer::drawOverlay(const Runtime& rt, const Overlay& overlay) {
         const float alpha = overlay.noticeFor > 0.3f ? 1.0f : overlay.noticeFor > 0.15f ? 0.66f : 0.33f;
         drawText({overlay.notice, 20 * m.u, withAlpha({255, 255, 255, 255}, alpha), withAlpha({20, 20, 24, 230}, alpha), 0,
                   true, false, false},
-                 {float(rt.width) / 2, float(rt.height) * 0.22f, 0, 1, 1});
+                 {float(rt.width) / 2, 132 * m.u, 0, 1, 1});
     }
 }
 

@@ -90,8 +90,6 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_RendererInfo info;
-    s->vsync_ = SDL_GetRendererInfo(s->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 
     Session* self = s.get();
     s->platform_ = std::make_unique<DesktopPlatform>(o.seed ? Random(*o.seed) : Random::fromOs());
@@ -107,7 +105,8 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
 }
 
 Session::~Session() {
-    rt_.reset();  // the scene first: nothing it owns refers to textures, but keep the order plain
+    // Textures and fonts go before the renderer and the font library they belong to.
+    rt_.reset();
     scene_.reset();
     art_.reset();
     fonts_.reset();

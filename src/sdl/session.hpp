@@ -60,7 +60,6 @@ public:
     DesktopPlatform& platform() { return *platform_; }
     ArtCache& art() { return *art_; }
     SDL_Renderer* sdlRenderer() { return renderer_; }
-    bool vsync() const { return vsync_; }
 
     // Input in window coordinates, as SDL reports the mouse.
     void pointerDown(float x, float y);
@@ -91,7 +90,6 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    bool vsync_ = false;
     bool videoUp_ = false, ttfUp_ = false;
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<ArtCache> art_;
