@@ -156,10 +156,10 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
     ObjectHandle header = kit.panel(t.GameResultPopupView, "resultHeader", {0, 118 * u, 0}, 660 * u, 84 * u, {34, 92, 60, 255}, 22 * u);
     kit.panel(header, "resultHeaderBase", {0, -28 * u, 0}, 660 * u, 28 * u, {34, 92, 60, 255});
     kit.label(header, "resultTitle", {0, 4 * u, 0}, "Game over", {.size = 30 * u, .color = gold, .bold = true, .shadow = true});
-    t.gameResultText = kit.label(t.GameResultPopupView, "gameResultText", {0, 12 * u, 0}, "",
+    t.gameResultText = kit.label(t.GameResultPopupView, "gameResultText", {0, 28 * u, 0}, "",
                                  {.size = 26 * u, .color = ink, .bold = true, .wrap = 580 * u});
-    t.btnPlayAgain1 = kit.button(t.GameResultPopupView, "btnPlayAgain1", {-125 * u, -104 * u, 0}, 210 * u, 64 * u, "Play again", green, 26 * u);
-    t.btnQuit1 = kit.button(t.GameResultPopupView, "btnQuit1", {125 * u, -104 * u, 0}, 210 * u, 64 * u, "Quit", red, 26 * u);
+    t.btnPlayAgain1 = kit.button(t.GameResultPopupView, "btnPlayAgain1", {-125 * u, -114 * u, 0}, 210 * u, 64 * u, "Play again", green, 26 * u);
+    t.btnQuit1 = kit.button(t.GameResultPopupView, "btnQuit1", {125 * u, -114 * u, 0}, 210 * u, 64 * u, "Quit", red, 26 * u);
 
     scene.setActive(t.selectRungViewContainer, false);
     scene.setActive(t.backPopupViewcontainer, false);

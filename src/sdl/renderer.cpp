@@ -87,11 +87,19 @@ void SceneRenderer::draw(const Runtime& rt, const Overlay& overlay) {
     SDL_RenderSetClipRect(renderer_, &clip);
 
     ringSeat_ = {};
+    resultPopup_ = {};
     if (const auto* match = rt.find<MatchController>()) {
         const GameTable& t = match->table();
         ringSeat_ = rt.scene.alive(t.userSeatBGCircle) && rt.scene.activeInHierarchy(t.userSeatBGCircle)
                         ? t.userSeat
                         : thinkingSeat(rt);
+        if (rt.scene.alive(t.GameResultPopupView) && rt.scene.activeInHierarchy(t.GameResultPopupView)) {
+            resultPopup_ = t.GameResultPopupView;
+            scoreLine_ = "Your side " + std::to_string(match->ownSideHands()) + "   \u2022   Opponents " +
+                         std::to_string(match->opponentHands());
+            if (match->heldMode() && match->heldHands() > 0)
+                scoreLine_ += "   \u2022   Held, for nobody " + std::to_string(match->heldHands());
+        }
     }
     if (rt.scene.alive(rt.canvas())) drawObject(rt.scene, rt.canvas(), Affine{}, 0, 1, 1);
     drawOverlay(rt, overlay);
@@ -156,6 +164,11 @@ void SceneRenderer::drawObject(const Scene& scene, ObjectHandle h, const Affine&
         case Look::Label: drawLabel(o, p); break;
         case Look::Button: drawButton(o, h, p); break;
         case Look::None: break;
+    }
+    if (h == resultPopup_) {
+        const float u = o.height / 320;  // the popup is 320 units tall
+        drawText({scoreLine_, 20 * u, {70, 70, 74, 255}, {0, 0, 0, 0}, 0, true, false, false},
+                 {p.x, p.y - 38 * u * p.sy, p.rot, p.sx, p.sy});
     }
     for (size_t i = 0; i < o.children.size(); ++i)
         if (!coveredCard(scene, o.children, i)) drawObject(scene, o.children[i], m, p.rot, p.sx, p.sy);

@@ -83,6 +83,8 @@ private:
     float artScale_ = 0;
     const Overlay* overlay_ = nullptr;
     ObjectHandle ringSeat_;
+    ObjectHandle resultPopup_;
+    std::string scoreLine_;  // the final counts, shown inside the result popup
     uint64_t frame_ = 0;
     bool software_ = false, smoothTurns_ = true;
     std::map<std::tuple<int, int, int, int, uint32_t>, SDL_Texture*> shapes_;

@@ -66,6 +66,11 @@ int runBenchmark(const WindowOptions& o) {
         if (rt.scene.at(c).parent != match->table().userCardHolderPanel)
             rt.scene.setParent(c, match->table().userCardHolderPanel, false);
 
+    // One frame first paints the table's texts and plates; the rest show the steady cost.
+    const double w0 = threadCpuMs();
+    session->draw();
+    session->present();
+    const double firstTable = threadCpuMs() - w0;
     std::vector<double> cpu;
     cpu.reserve(size_t(o.benchFrames));
     for (int i = 0; i < o.benchFrames; ++i) {
@@ -78,9 +83,9 @@ int runBenchmark(const WindowOptions& o) {
     std::sort(cpu.begin(), cpu.end());
     std::printf("start-up to first frame: %.1f ms (then %.1f ms to paint the rest of the art)\n", startup, prewarm);
     std::printf("busiest table, %d frames (%zu cards in flight, %zu in the row, software renderer): "
-                "CPU per frame median %.2f ms, max %.2f ms\n",
+                "CPU per frame median %.2f ms, max %.2f ms (its first frame, painting the table: %.2f ms)\n",
                 o.benchFrames, match->dealingCards().size(), match->seatCards(0).size(), cpu[cpu.size() / 2],
-                cpu.back());
+                cpu.back(), firstTable);
     return 0;
 }
 }  // namespace
