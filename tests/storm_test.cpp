@@ -162,6 +162,9 @@ TEST(Storm, FaultsFoundStayMended) {
          {"restart 2560 1440 1511898774147047558 full", "load 1", "press btnBack", "press btnQuit",
           "back-down", "advance 0.339"},
          true},
+        {"cloning a card while the object pool grows copies the template, not freed memory",
+         {"restart 1280 720 1 full", "load 2", "advance 15"},
+         false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

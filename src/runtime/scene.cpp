@@ -22,8 +22,10 @@ ObjectHandle Scene::allocate(const SceneObject* from, ObjectHandle parent) {
         free_.pop_back();
     } else {
         index = uint32_t(objects_.size());
+        // The pool may move as it grows: find the template again by its slot, taken before.
+        const size_t fromSlot = from ? size_t(from - objects_.data()) : 0;
         objects_.emplace_back();
-        if (from) from = &objects_[size_t(from - objects_.data())];  // the pool may have moved
+        if (from) from = &objects_[fromSlot];
     }
     SceneObject& o = objects_[index];
     const uint32_t generation = o.generation;
