@@ -134,10 +134,10 @@ ObjectHandle Session::hitAt(float wx, float wy) const {
     return rt_->hitTest(x, y);
 }
 
-ObjectHandle Session::buttonAt(float wx, float wy) const {
+ObjectHandle Session::buttonOf(ObjectHandle hit) const {
     // A press on a button's picture or caption is a press on the button.
     const Scene& scene = rt_->scene;
-    for (ObjectHandle h = hitAt(wx, wy); h; h = scene.at(h).parent)
+    for (ObjectHandle h = hit; h; h = scene.at(h).parent)
         if (scene.at(h).look == Look::Button) return h;
     return {};
 }
@@ -150,8 +150,9 @@ SDL_FPoint Session::toWindow(float x, float y) const {
 }
 
 void Session::pointerDown(float x, float y) {
-    const ObjectHandle button = buttonAt(x, y);
-    const ObjectHandle target = button ? button : hitAt(x, y);
+    const ObjectHandle hit = hitAt(x, y);
+    const ObjectHandle button = buttonOf(hit);
+    const ObjectHandle target = button ? button : hit;
     if (!target) return;
     if (button) {
         overlay_.pressed = button;
@@ -160,7 +161,7 @@ void Session::pointerDown(float x, float y) {
     rt_->press(target);
 }
 
-void Session::pointerMove(float x, float y) { overlay_.hovered = buttonAt(x, y); }
+void Session::pointerMove(float x, float y) { overlay_.hovered = buttonOf(hitAt(x, y)); }
 
 void Session::backKey(bool down) {
     InputState& in = rt_->input;
@@ -195,6 +196,10 @@ bool Session::handle(const SDL_Event& e) {
         case SDL_KEYUP:
             if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
                 backKey(e.type == SDL_KEYDOWN);
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -85,7 +85,7 @@ public:
 
 private:
     Session() = default;
-    ObjectHandle buttonAt(float wx, float wy) const;
+    ObjectHandle buttonOf(ObjectHandle hit) const;
     ObjectHandle hitAt(float wx, float wy) const;
 
     SDL_Window* window_ = nullptr;
