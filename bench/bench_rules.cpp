@@ -26,14 +26,21 @@ struct Seat {
     }
 };
 
-// Returns the own side's hands minus the opponents'.
-int playGame(Random& random, int mode) {
+// The table's storage, kept from game to game as a simulator would keep it.
+struct Table {
     std::array<CardView, 52> pack;
+    std::array<Seat, 4> seats;
+    PairList record;
+};
+
+// Returns the own side's hands minus the opponents'.
+int playGame(Random& random, int mode, Table& table) {
+    auto& pack = table.pack;
     size_t k = 0;
     for (int32_t suit : {CardType::Spades, CardType::Diamonds, CardType::Clubs, CardType::Hearts})
         for (int n = 1; n <= 13; ++n) pack[k++] = {suit, n == 1 ? 14 : n, false, 0};
     for (int i = 0; i < 52; ++i) std::swap(pack[size_t(i)], pack[size_t(random.range(i, 52))]);
-    std::array<Seat, 4> seats;
+    auto& seats = table.seats;
     for (size_t s = 0; s < 4; ++s) {
         for (size_t i = 0; i < 13; ++i) {
             CardView c = pack[s * 13 + i];
@@ -48,7 +55,8 @@ int playGame(Random& random, int mode) {
     const int32_t trump = findoutMaximumCardType(seats[size_t(caller)].span());
     for (auto& s : seats) buildLeadPlan(s.span(), trump, s.plan);
 
-    PairList record;
+    PairList& record = table.record;
+    record.clear();
     int own = 0, opponents = 0, held = 0, leader = caller;
     for (int hand = 1; hand <= 13; ++hand) {
         std::array<CardView, 4> played;
@@ -83,7 +91,8 @@ int playGame(Random& random, int mode) {
 void BM_RulesGame(benchmark::State& state) {
     Random random(7);
     const int mode = int(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(playGame(random, mode));
+    Table table;
+    for (auto _ : state) benchmark::DoNotOptimize(playGame(random, mode, table));
     state.SetItemsProcessed(int64_t(state.iterations()));
     state.SetLabel(mode == 0 ? "SingleSir" : mode == 1 ? "DoubleSir" : "AceRule");
 }

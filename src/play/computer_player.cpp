@@ -4,6 +4,8 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstring>
+#include <new>
 
 #include "cards/winning_card.hpp"
 #include "play/queries.hpp"
@@ -20,20 +22,24 @@ class CardSubset {
   public:
     void push(const CardView& card, int ownIndex) {
         if (size_ == kCapacity) return;  // a seat never holds more than 13 cards
-        cards_[size_] = card;
+        std::memcpy(storage_ + size_ * sizeof(CardView), &card, sizeof(CardView));
         ownIndex_[size_] = ownIndex;
         ++size_;
     }
     bool empty() const { return size_ == 0; }
-    std::span<const CardView> cards() const { return {cards_.data(), size_}; }
+    std::span<const CardView> cards() const {
+        return {std::launder(reinterpret_cast<const CardView*>(storage_)), size_};
+    }
     int ownIndexOf(const CardPick& pick) const {
         return pick.isSentinel() ? -1 : ownIndex_[static_cast<std::size_t>(pick.index)];
     }
 
   private:
     static constexpr std::size_t kCapacity = kCardsPerSeat;
-    std::array<CardView, kCapacity> cards_;
-    std::array<int, kCapacity> ownIndex_{};
+    // Raw storage filled by push: a choice runs millions of times in a simulation, and
+    // value-initialising thirteen records on every call cost more than the choice itself.
+    alignas(CardView) unsigned char storage_[kCapacity * sizeof(CardView)];
+    std::array<int, kCapacity> ownIndex_;
     std::size_t size_ = 0;
 };
 
