@@ -88,11 +88,16 @@ void SceneRenderer::draw(const Runtime& rt, const Overlay& overlay) {
 
     ringSeat_ = {};
     resultPopup_ = {};
+    piles_[0] = piles_[1] = {};
     if (const auto* match = rt.find<MatchController>()) {
         const GameTable& t = match->table();
         ringSeat_ = rt.scene.alive(t.userSeatBGCircle) && rt.scene.activeInHierarchy(t.userSeatBGCircle)
                         ? t.userSeat
                         : thinkingSeat(rt);
+        piles_[0] = t.userHandObject;
+        piles_[1] = t.opponentHandObject;
+        pileHands_[0] = match->ownSideHands();
+        pileHands_[1] = match->opponentHands();
         if (rt.scene.alive(t.GameResultPopupView) && rt.scene.activeInHierarchy(t.GameResultPopupView)) {
             resultPopup_ = t.GameResultPopupView;
             scoreLine_ = "Your side " + std::to_string(match->ownSideHands()) + "   \u2022   Opponents " +
@@ -165,6 +170,14 @@ void SceneRenderer::drawObject(const Scene& scene, ObjectHandle h, const Affine&
         case Look::Button: drawButton(o, h, p); break;
         case Look::None: break;
     }
+    for (int side = 0; side < 2; ++side) {
+        if (h != piles_[side] || pileHands_[side] <= 0) continue;
+        // A stack that grows with the side's hands, one back per hand up to five.
+        const float w = o.width * p.sx, hh = o.height * p.sy, step = o.height * 0.035f;
+        if (SDL_Texture* back = art_.texture("cardBack", std::fabs(w) * view_.scale, std::fabs(hh) * view_.scale))
+            for (int k = 0; k < std::min(pileHands_[side], 5); ++k)
+                quad(back, p.x + float(k) * step * 0.6f, p.y + float(k) * step, w, hh, p.rot);
+    }
     if (h == resultPopup_) {
         const float u = o.height / 320;  // the popup is 320 units tall
         drawText({scoreLine_, 20 * u, {70, 70, 74, 255}, {0, 0, 0, 0}, 0, true, false, false},
@@ -222,7 +235,7 @@ void SceneRenderer::drawLabel(const SceneObject& o, const Place& p) {
     drawText({o.text, o.fontSize, o.textColor, o.backdrop, o.wrapWidth, o.bold, o.shadow, o.leftAligned}, p);
 }
 
-void SceneRenderer::drawText(const TextSpec& o, const Place& p) {
+void SceneRenderer::drawText(const TextLook& o, const Place& p) {
     if (o.text.empty() || o.fontSize <= 0 || o.color.a == 0) return;
     const float q = textStep(std::max(std::fabs(p.sx), std::fabs(p.sy)));
     const float px = o.fontSize * view_.scale * q;

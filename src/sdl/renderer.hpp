@@ -56,7 +56,7 @@ private:
         uint64_t used = 0;
     };
     enum class Shape { Flat, Raised, Shadow };
-    struct TextSpec {
+    struct TextLook {
         const std::string& text;
         float fontSize;
         Color color, backdrop;
@@ -68,7 +68,7 @@ private:
     void drawPanel(const SceneObject& o, const Place& p, Color fill);
     void drawButton(const SceneObject& o, ObjectHandle h, const Place& p);
     void drawLabel(const SceneObject& o, const Place& p);
-    void drawText(const TextSpec& o, const Place& p);
+    void drawText(const TextLook& o, const Place& p);
     void drawShadow(const SceneObject& o, const Place& p, float radius);
     void drawOverlay(const Runtime& rt, const Overlay& overlay);
     // A texture over a w x h logical rectangle centred on (x, y), turned `rot` degrees.
@@ -84,6 +84,8 @@ private:
     const Overlay* overlay_ = nullptr;
     ObjectHandle ringSeat_;
     ObjectHandle resultPopup_;
+    ObjectHandle piles_[2];  // the two sides' piles, drawn as stacks of backs when they hold hands
+    int pileHands_[2] = {0, 0};
     std::string scoreLine_;  // the final counts, shown inside the result popup
     uint64_t frame_ = 0;
     bool software_ = false, smoothTurns_ = true;

@@ -53,13 +53,16 @@ bool writableDirectory(const std::string& dir, std::string& why) {
     return true;
 }
 
-// What the director waits for in the game, each shot once, at its first chance.
+// A moment to shoot: its file and when its condition first held in the current game.
 struct Moment {
     const char* file;
     double seen = -1;  // when its condition first held in this game
     bool done = false;
 };
 
+// Plays seat 0 by autoplay on real 60 Hz frames and shoots each moment the first time it
+// comes. The trump popup needs the human to win the draw, so games follow one another through
+// play again until one does; any seed gets there within a few games.
 class Director {
 public:
     Director(Session& s, MatchController& m) : s_(s), rt_(s.runtime()), m_(m), autoplay_(rt_, m) {}

@@ -3,7 +3,7 @@
 
 namespace pelvaro {
 
-// The logical screen (y up) fitted into the window's pixels (y down) with its aspect kept;
+// The logical screen (y up) fitted into the window's pixels (y down) with its proportions kept;
 // the spare pixels become bars at the sides or at top and bottom.
 struct View {
     float logicalW = 1280, logicalH = 720;

@@ -1,9 +1,8 @@
 #include "sdl/window.hpp"
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <vector>
 
@@ -20,11 +19,7 @@ const Clock::time_point kProcessStart = Clock::now();
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-double threadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
+double cpuMs() { return double(std::clock()) * 1000.0 / CLOCKS_PER_SEC; }
 
 // Draws the busiest table many times and reports start-up and per-frame CPU time.
 int runBenchmark(const WindowOptions& o) {
@@ -67,18 +62,18 @@ int runBenchmark(const WindowOptions& o) {
             rt.scene.setParent(c, match->table().userCardHolderPanel, false);
 
     // One frame first paints the table's texts and plates; the rest show the steady cost.
-    const double w0 = threadCpuMs();
+    const double w0 = cpuMs();
     session->draw();
     session->present();
-    const double firstTable = threadCpuMs() - w0;
+    const double firstTable = cpuMs() - w0;
     std::vector<double> cpu;
     cpu.reserve(size_t(o.benchFrames));
     for (int i = 0; i < o.benchFrames; ++i) {
-        const double t0 = threadCpuMs();
+        const double t0 = cpuMs();
         session->advance(0);  // time stands still, so every frame draws the same busy table
         session->draw();
         session->present();
-        cpu.push_back(threadCpuMs() - t0);
+        cpu.push_back(cpuMs() - t0);
     }
     std::sort(cpu.begin(), cpu.end());
     std::printf("start-up to first frame: %.1f ms (then %.1f ms to paint the rest of the art)\n", startup, prewarm);
