@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build deps clean
+.PHONY: play test build deps clean check-sanitize
 
 deps:
 	@scripts/install-deps
@@ -17,5 +17,10 @@ play: build
 test: build
 	@cd $(BUILD) && SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Every test, the input storm and a simulation soak under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in build-asan (see scripts/check-sanitize for its knobs).
+check-sanitize: deps
+	@JOBS=$(JOBS) scripts/check-sanitize
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan

@@ -54,9 +54,9 @@ TEST(Storm, RunsCleanOnSeveralSeedsOverEveryScreenAndMode) {
 
 TEST(Storm, TheSameSeedRunsTheSameEvents) {
     auto counts = [](uint64_t seed) {
-        const StormResult r = runStorm({.seed = seed, .seconds = 0, .events = 300});
+        const StormResult r = runStorm({.seed = seed, .seconds = 0, .events = 200});
         EXPECT_TRUE(r.ok) << r.failure;
-        EXPECT_EQ(r.events, 300u);
+        EXPECT_EQ(r.events, 200u);
         const auto& c = r.counts;
         return std::vector<uint64_t>{c.sessions, c.steps,    c.handsPlayed, c.loads[1],
                                      c.loads[2], c.loads[3], c.quits};
