@@ -28,7 +28,8 @@ std::string slurp(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs the program with `args` and the extra environment entries `env` ("NAME=value").
+// Runs the program with `args` and the environment changed by `env`: "NAME=value" sets,
+// "NAME" unsets.
 Outcome runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
                    const fs::path& dir) {
     const fs::path outPath = dir / "stdout", errPath = dir / "stderr";
@@ -38,7 +39,12 @@ Outcome runProgram(const std::vector<std::string>& args, const std::vector<std::
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        for (const std::string& e : env) {
+            if (e.find('=') == std::string::npos)
+                unsetenv(e.c_str());
+            else
+                putenv(const_cast<char*>(e.c_str()));
+        }
         std::vector<char*> argv{const_cast<char*>(PELVARO_BINARY)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -64,7 +70,7 @@ TEST(AppBadInput, OneClearLineAndAnExitStatus) {
         const char* name;
         std::vector<std::string> args;
         int status;                            // 2: a bad command line; 1: the program cannot go on
-        std::vector<std::string> env = {};     // extra environment
+        std::vector<std::string> env = {};     // environment changes
         std::vector<std::string> absent = {};  // paths that must not exist afterwards
     };
     const Case kCases[] = {
@@ -108,6 +114,7 @@ TEST(AppBadInput, OneClearLineAndAnExitStatus) {
          {"--screenshot", shots},
          1,
          {"PELVARO_FONT=/nonexistent/font.ttf", "SDL_VIDEODRIVER=offscreen"}},
+        {"the window with no display", {}, 1, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"}},
         {"screenshots into a directory under a file",
          {"--screenshot", (dir / "aFile" / "shots").string()},
          1,
