@@ -26,7 +26,8 @@ namespace pelvaro {
 //                                  first, hidden ones included)
 //   card XY                        press the card XY (rank 2..9 T J Q K A, suit S D C H) lying
 //                                  under the canvas
-//   point X Y                      press whatever is drawn topmost at screen point (X, Y)
+//   point X Y                      press whatever is drawn topmost at screen point (X, Y), or
+//                                  the button it belongs to
 //   back-down, back-up             the device back key goes down / comes up
 //   hold K                         the back key held for K frames of 1/60 s, then released
 //   advance T                      the headless driver advances T seconds
