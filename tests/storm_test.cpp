@@ -23,7 +23,7 @@ void run(StormSession& s, const std::vector<std::string>& events) {
     for (const std::string& e : events) ASSERT_EQ(s.apply(e), "") << "at event '" << e << "'";
 }
 
-// Single steps of the game until `done` holds (at most ten minutes of game time).
+// Plays on in steps of 0.05 s until `done` holds (at most ten minutes of game time).
 void tickUntil(StormSession& s, const std::function<bool()>& done) {
     for (int i = 0; i < 100000 && !done(); ++i) {
         ASSERT_EQ(s.apply("autoplay 0.05 stay"), "");
