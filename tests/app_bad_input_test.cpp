@@ -113,7 +113,8 @@ TEST(AppBadInput, OneClearLineAndAnExitStatus) {
         {"screenshots with a font that is not there",
          {"--screenshot", shots},
          1,
-         {"PELVARO_FONT=/nonexistent/font.ttf", "SDL_VIDEODRIVER=offscreen"}},
+         {"PELVARO_FONT=/nonexistent/font.ttf", "SDL_VIDEODRIVER=offscreen"},
+         {shots}},
         {"the window with no display", {}, 1, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"}},
         {"screenshots into a directory under a file",
          {"--screenshot", (dir / "aFile" / "shots").string()},
@@ -128,10 +129,6 @@ TEST(AppBadInput, OneClearLineAndAnExitStatus) {
         EXPECT_EQ(o.err.rfind("pelvaro", 0), 0u) << o.err;
         EXPECT_EQ(o.out, "");
         for (const std::string& p : c.absent) EXPECT_FALSE(fs::exists(p)) << p << " was left behind";
-    }
-    // Nothing half-written: no screenshot came out of the runs that could not go on.
-    if (fs::exists(shots)) {
-        EXPECT_TRUE(fs::is_empty(shots));
     }
     fs::remove_all(dir);
 }

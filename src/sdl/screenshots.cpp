@@ -34,13 +34,27 @@ int fail(const std::string& message) {
     return 1;
 }
 
+// The folders this run made for its shots; unless the run succeeds they go again, so a failed
+// run leaves nothing behind.
+struct MadeFolders {
+    std::vector<fs::path> made;  // deepest last
+    bool keep = false;
+    ~MadeFolders() {
+        std::error_code ec;
+        if (!keep)
+            for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ec);  // only if empty
+    }
+};
+
 // Whether the directory exists (made if need be) and can take new files.
-bool writableDirectory(const std::string& dir, std::string& why) {
+bool writableDirectory(const std::string& dir, MadeFolders& folders, std::string& why) {
     std::error_code ec;
     if (dir.empty()) {
         why = "no directory given";
         return false;
     }
+    for (fs::path p = fs::absolute(dir, ec); !p.empty() && !fs::exists(p, ec); p = p.parent_path())
+        folders.made.insert(folders.made.begin(), p);
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir, ec)) {
         why = ec ? ec.message() : "not a directory";
@@ -157,7 +171,8 @@ private:
 
 int runScreenshots(const ScreenshotOptions& o) {
     std::string why;
-    if (!writableDirectory(o.directory, why)) return fail("cannot write screenshots to '" + o.directory + "': " + why);
+    MadeFolders folders;
+    if (!writableDirectory(o.directory, folders, why)) return fail("cannot write screenshots to '" + o.directory + "': " + why);
     if (o.screen < 1 || o.screen > 3) return fail("screenshots need a game screen, 1 to 3");
     preferOffscreenDriver();
     SessionOptions so;
@@ -204,6 +219,7 @@ int runScreenshots(const ScreenshotOptions& o) {
         }
         written.push_back(path);
     }
+    folders.keep = true;
     std::printf("wrote %zu screenshots to %s\n", written.size(), o.directory.c_str());
     return 0;
 }
