@@ -121,6 +121,12 @@ void hitWalk(const Scene& scene, ObjectHandle h, float x, float y, ObjectHandle&
 }
 }  // namespace
 
+ObjectHandle Runtime::buttonOf(ObjectHandle hit) const {
+    for (ObjectHandle h = hit; h && scene.alive(h); h = scene.at(h).parent)
+        if (scene.at(h).look == Look::Button) return h;
+    return {};
+}
+
 ObjectHandle Runtime::hitTest(float x, float y) const {
     ObjectHandle best;
     if (scene.alive(canvas_)) hitWalk(scene, canvas_, x, y, best);

@@ -96,6 +96,9 @@ public:
     void press(ObjectHandle h);
     // The shown object drawn topmost at world point (x, y), or none.
     ObjectHandle hitTest(float x, float y) const;
+    // The button a press on `hit` belongs to: hit itself or the nearest button holding it (a
+    // press on a button's picture or caption presses the button); none if no button holds it.
+    ObjectHandle buttonOf(ObjectHandle hit) const;
 
     ObjectHandle canvas() const { return canvas_; }
     void setCanvas(ObjectHandle h) { canvas_ = h; }

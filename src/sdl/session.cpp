@@ -134,14 +134,6 @@ ObjectHandle Session::hitAt(float wx, float wy) const {
     return rt_->hitTest(x, y);
 }
 
-ObjectHandle Session::buttonOf(ObjectHandle hit) const {
-    // A press on a button's picture or caption is a press on the button.
-    const Scene& scene = rt_->scene;
-    for (ObjectHandle h = hit; h; h = scene.at(h).parent)
-        if (scene.at(h).look == Look::Button) return h;
-    return {};
-}
-
 SDL_FPoint Session::toWindow(float x, float y) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -151,7 +143,7 @@ SDL_FPoint Session::toWindow(float x, float y) const {
 
 void Session::pointerDown(float x, float y) {
     const ObjectHandle hit = hitAt(x, y);
-    const ObjectHandle button = buttonOf(hit);
+    const ObjectHandle button = rt_->buttonOf(hit);
     const ObjectHandle target = button ? button : hit;
     if (!target) return;
     if (button) {
@@ -161,7 +153,7 @@ void Session::pointerDown(float x, float y) {
     rt_->press(target);
 }
 
-void Session::pointerMove(float x, float y) { overlay_.hovered = buttonOf(hitAt(x, y)); }
+void Session::pointerMove(float x, float y) { overlay_.hovered = rt_->buttonOf(hitAt(x, y)); }
 
 void Session::backKey(bool down) {
     InputState& in = rt_->input;

@@ -85,7 +85,6 @@ public:
 
 private:
     Session() = default;
-    ObjectHandle buttonOf(ObjectHandle hit) const;
     ObjectHandle hitAt(float wx, float wy) const;
 
     SDL_Window* window_ = nullptr;

@@ -417,13 +417,9 @@ std::string StormSession::apply(const std::string& event) {
             float x = 0, y = 0;
             if (!(in >> x >> y)) return bad();
             // As the window does: a press on a button's picture or caption presses the button.
-            ObjectHandle target = rt.hitTest(x, y);
-            for (ObjectHandle h = target; h; h = rt.scene.at(h).parent)
-                if (rt.scene.at(h).look == Look::Button) {
-                    target = h;
-                    break;
-                }
-            press(target);
+            const ObjectHandle hit = rt.hitTest(x, y);
+            const ObjectHandle button = rt.buttonOf(hit);
+            press(button ? button : hit);
         } else if (cmd == "back-down") {
             backDown();
         } else if (cmd == "back-up") {
