@@ -26,15 +26,15 @@ struct Mode {
 };
 const Mode kModes[] = {{"SingleSir", 1, false}, {"DoubleSir", 2, true}, {"AceRule", 3, true}};
 
-struct Spec {
+struct SuitValue {
     int32_t type, value;
-    friend bool operator==(const Spec&, const Spec&) = default;
+    friend bool operator==(const SuitValue&, const SuitValue&) = default;
 };
-std::ostream& operator<<(std::ostream& os, const Spec& s) { return os << s.value << "/" << s.type; }
+std::ostream& operator<<(std::ostream& os, const SuitValue& s) { return os << s.value << "/" << s.type; }
 
 // A suit from ace to king, as the pack is built.
-std::vector<Spec> suitRun(int32_t type) {
-    std::vector<Spec> out{{type, 14}};
+std::vector<SuitValue> suitRun(int32_t type) {
+    std::vector<SuitValue> out{{type, 14}};
     for (int32_t v = 2; v <= 13; ++v) out.push_back({type, v});
     return out;
 }
@@ -88,10 +88,10 @@ struct Table {
         return markers[s];
     }
     Vec3 centre() const { return {float(rt.width / 2), float(rt.height / 2), 0}; }
-    Spec spec(ObjectHandle c) const { return {match->cardOf(c).CardType, match->cardOf(c).CardValue}; }
-    std::vector<Spec> specs(const CardList& cards) const {
-        std::vector<Spec> out;
-        for (ObjectHandle c : cards) out.push_back(spec(c));
+    SuitValue suitValue(ObjectHandle c) const { return {match->cardOf(c).CardType, match->cardOf(c).CardValue}; }
+    std::vector<SuitValue> suitValues(const CardList& cards) const {
+        std::vector<SuitValue> out;
+        for (ObjectHandle c : cards) out.push_back(suitValue(c));
         return out;
     }
     std::vector<std::pair<std::string, double>> pending() const {
@@ -129,7 +129,7 @@ struct Table {
     }
 };
 
-std::string faceName(const Spec& s) {
+std::string faceName(const SuitValue& s) {
     const char letters[] = {'?', 'S', 'D', 'C', 'H'};
     return "Card/" + std::to_string(s.value == 14 ? 1 : s.value) + letters[s.type];
 }
@@ -176,7 +176,7 @@ TEST(MatchSetup, DrawPicksTheHighestSpadeAndLightsTheMarkerOfTheSeatBeforeTheCal
             const CardList draw = tb.match->drawCards();
             for (int i = 0; i < 4; ++i) {
                 const ObjectHandle card = draw[size_t(i)];
-                EXPECT_EQ(tb.spec(card), (Spec{CardType::Spades, c.drawn[i]})) << "seat " << i;
+                EXPECT_EQ(tb.suitValue(card), (SuitValue{CardType::Spades, c.drawn[i]})) << "seat " << i;
                 EXPECT_EQ(tb.match->cardOf(card).userPosition, i);
                 EXPECT_EQ(scene.at(card).sprite, faceName({CardType::Spades, c.drawn[i]}));
                 EXPECT_EQ(scene.at(card).parent, tb.seat(i));
@@ -215,7 +215,7 @@ TEST(MatchSetup, DrawPicksTheHighestSpadeAndLightsTheMarkerOfTheSeatBeforeTheCal
 }
 
 TEST(MatchSetup, PackIsBuiltInSuitOrderShuffledAndSplitThirteenPerSeat) {
-    std::vector<Spec> seat0 = {{4, 13}, {3, 14}}, seat2 = {{1, 2}}, seat3 = {{4, 14}};
+    std::vector<SuitValue> seat0 = {{4, 13}, {3, 14}}, seat2 = {{1, 2}}, seat3 = {{4, 14}};
     for (int v = 3; v <= 13; ++v) seat0.push_back({1, v});
     for (int v = 2; v <= 13; ++v) seat2.push_back({3, v});
     for (int v = 2; v <= 12; ++v) seat3.push_back({4, v});
@@ -223,7 +223,7 @@ TEST(MatchSetup, PackIsBuiltInSuitOrderShuffledAndSplitThirteenPerSeat) {
     struct Case {
         const char* name;
         std::vector<int> shuffle;  // j for i = 0, 1, ...; then j = i
-        std::vector<Spec> seats[4];
+        std::vector<SuitValue> seats[4];
     };
     const Case kCases[] = {
         {"every j = i keeps the built order: spades, diamonds, clubs, hearts, ace to king",
@@ -247,13 +247,13 @@ TEST(MatchSetup, PackIsBuiltInSuitOrderShuffledAndSplitThirteenPerSeat) {
             for (int s = 0; s < 4; ++s) {
                 SCOPED_TRACE("seat " + std::to_string(s));
                 const CardList& cards = tb.match->seatCards(s);
-                EXPECT_EQ(tb.specs(cards), c.seats[s]);
+                EXPECT_EQ(tb.suitValues(cards), c.seats[s]);
                 for (ObjectHandle card : cards) {
                     const CardView& v = tb.match->cardOf(card);
                     EXPECT_EQ(v.userPosition, s);
                     EXPECT_EQ(v.userTeamMate, s == 0 || s == 2);
                     EXPECT_EQ(tb.scene().name(card), names[s]);
-                    EXPECT_EQ(tb.scene().at(card).sprite, faceName(tb.spec(card)));
+                    EXPECT_EQ(tb.scene().at(card).sprite, faceName(tb.suitValue(card)));
                     EXPECT_FALSE(tb.scene().at(card).parent);  // not on the table yet
                 }
             }
@@ -409,7 +409,7 @@ TEST(MatchSetup, ComputerCallerNamesTheSuitItHoldsMostOfOverAllThirteenCards) {
 TEST(MatchSetup, HumansFirstFiveCardsAreHisFirstFivePackCardsShownBeforeTheTrumpChoice) {
     // The human calls; the first five pack positions are the king of hearts, the ace of
     // clubs, and the spades 3, 4, 5: not in the order a sort would give.
-    const std::vector<Spec> firstFive = {{4, 13}, {3, 14}, {1, 3}, {1, 4}, {1, 5}};
+    const std::vector<SuitValue> firstFive = {{4, 13}, {3, 14}, {1, 3}, {1, 4}, {1, 5}};
     for (const Mode& mode : kModes) {
         SCOPED_TRACE(mode.name);
         Table tb(mode.screen, kDrawFor[0], {51, 26});
@@ -430,7 +430,7 @@ TEST(MatchSetup, HumansFirstFiveCardsAreHisFirstFivePackCardsShownBeforeTheTrump
         const CardList hand = tb.match->seatCards(0);
         const CardList expectedRow(hand.begin(), hand.begin() + 5);
         EXPECT_EQ(scene.children(row), expectedRow);
-        EXPECT_EQ(tb.specs(expectedRow), firstFive);
+        EXPECT_EQ(tb.suitValues(expectedRow), firstFive);
         for (int k = 0; k < 5; ++k) {
             const ObjectHandle card = expectedRow[size_t(k)];
             EXPECT_EQ(scene.name(card), Constants::USER_CARD);
@@ -591,7 +591,7 @@ TEST(MatchSetup, SecondGameAfterPlayAgainDrawsAgainFromACleanState) {
         EXPECT_EQ(tb.match->trump(), 0);
         EXPECT_EQ(scene.liveCount(), liveAtFirstDraw);  // nothing of game one is left over
         const CardList secondDraw = tb.match->drawCards();
-        EXPECT_EQ(tb.specs(secondDraw), (std::vector<Spec>{{1, 9}, {1, 14}, {1, 11}, {1, 12}}));
+        EXPECT_EQ(tb.suitValues(secondDraw), (std::vector<SuitValue>{{1, 9}, {1, 14}, {1, 11}, {1, 12}}));
         for (ObjectHandle old : firstDraw) EXPECT_FALSE(scene.alive(old));
 
         tb.run([&] { return tb.match->trumpCaller() != -1; });
@@ -600,7 +600,7 @@ TEST(MatchSetup, SecondGameAfterPlayAgainDrawsAgainFromACleanState) {
 
         tb.run([&] { return !tb.match->dealingCards().empty(); });
         EXPECT_EQ(tb.match->dealingCards().size(), 20u);
-        for (int s = 0; s < 4; ++s) EXPECT_EQ(tb.specs(tb.match->seatCards(s)), suitRun(s + 1)) << "seat " << s;
+        for (int s = 0; s < 4; ++s) EXPECT_EQ(tb.suitValues(tb.match->seatCards(s)), suitRun(s + 1)) << "seat " << s;
 
         // The row is already in place: the five cards simply appear in it.
         tb.run([&] { return scene.children(t.userCardHolderPanel).size() == 5; });
