@@ -63,7 +63,8 @@ int playGame(Random& random, int mode, Table& table) {
         for (size_t p = 0; p < 4; ++p) {
             const int seat = (leader + int(p)) % 4;
             Seat& s = seats[size_t(seat)];
-            const SeatHand view{s.span(), seats[size_t(partnerSeat(seat))].span(), s.plan, opponentsTeamMateOf(seat)};
+            const SeatHand view{s.span(), seats[size_t(partnerSeat(seat))].span(), s.plan,
+                                opponentsTeamMateOf(seat)};
             const int i = chooseComputerCard(view, {played.data(), p}, trump);
             played[p] = s.cards[size_t(i)];
             strikeFromPlan(s.plan, played[p]);

@@ -24,7 +24,8 @@ struct Mode {
     float countdown;
     bool held;
 };
-const Mode kModes[] = {{"SingleSir", 1, 3.0f, false}, {"DoubleSir", 2, 1.0f, true}, {"AceRule", 3, 1.0f, true}};
+const Mode kModes[] = {
+    {"SingleSir", 1, 3.0f, false}, {"DoubleSir", 2, 1.0f, true}, {"AceRule", 3, 1.0f, true}};
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -156,17 +157,19 @@ TEST(MatchLifecycle, FirstGameTimelineOnTheHeadlessDriver) {
         EXPECT_GE(states[2].at - states[1].at, mode.countdown - 1e-6);
         EXPECT_LE(states[2].at - states[1].at, mode.countdown + 2.5 * kFrame);
         const std::vector<std::string> expectedTexts =
-            mode.held ? std::vector<std::string>{"New Game starts in 0 Seconds"}
-                      : std::vector<std::string>{"New Game starts in 2 Seconds", "New Game starts in 1 Seconds",
-                                                 "New Game starts in 0 Seconds"};
+            mode.held
+                ? std::vector<std::string>{"New Game starts in 0 Seconds"}
+                : std::vector<std::string>{"New Game starts in 2 Seconds", "New Game starts in 1 Seconds",
+                                           "New Game starts in 0 Seconds"};
         EXPECT_EQ(countdownTexts, expectedTexts);
         EXPECT_FALSE(tb.rt.scene.at(tb.t().textGameStart).labelEnabled);
 
         // The draw ran once, and further frames (a window keeps drawing) do not run it again.
         for (int i = 0; i < 240; ++i) tb.rt.frame(float(kFrame));
         EXPECT_EQ(counter.draws, 1);
-        EXPECT_EQ(std::count_if(tb.calls.begin(), tb.calls.end(), [](const Table::Call& c) { return c.hi == 13; }),
-                  13);
+        EXPECT_EQ(
+            std::count_if(tb.calls.begin(), tb.calls.end(), [](const Table::Call& c) { return c.hi == 13; }),
+            13);
     }
 }
 
@@ -220,7 +223,8 @@ TEST(MatchLifecycle, ResetPutsTheTableBackPerMode) {
         EXPECT_EQ(scene.worldPosition(t.RundSelectPopupView).x, float(tb.rt.width + 200));
         EXPECT_EQ(scene.worldPosition(t.RundSelectPopupView).y, 0);
         for (int s = 1; s <= 3; ++s) EXPECT_TRUE(tb.match->leadPlan(s).empty()) << "seat " << s;
-        for (ObjectHandle m : {t.dealerObjectUser, t.dealerObjectUser1, t.dealerObjectUser2, t.dealerObjectUser3})
+        for (ObjectHandle m :
+             {t.dealerObjectUser, t.dealerObjectUser1, t.dealerObjectUser2, t.dealerObjectUser3})
             EXPECT_FALSE(scene.at(m).active);
         if (mode.held) {
             EXPECT_EQ(tb.match->heldHands(), 0);
@@ -230,7 +234,8 @@ TEST(MatchLifecycle, ResetPutsTheTableBackPerMode) {
             EXPECT_TRUE(tb.match->winnerRecord()->empty());
             EXPECT_FALSE(scene.at(t.crownImage).active);
             EXPECT_EQ(scene.at(t.crownImage).parent, t.centerPanel);
-            EXPECT_EQ(scene.worldPosition(t.crownImage), (Vec3{float(tb.rt.width / 2), float(tb.rt.height / 2), 0}));
+            EXPECT_EQ(scene.worldPosition(t.crownImage),
+                      (Vec3{float(tb.rt.width / 2), float(tb.rt.height / 2), 0}));
         }
         // What reset leaves alone.
         for (int s = 0; s < 4; ++s) EXPECT_EQ(tb.match->seatCards(s).size(), seatCards[s]) << "seat " << s;
@@ -306,12 +311,16 @@ TEST(MatchLifecycle, QuittingShowsVideoAndLeavesNothingOfTheGameRunning) {
             for (const auto& comp : tb.rt.components())
                 if (comp.get() == tb.match) controller = comp;
             switch (c.moment) {
-                case Moment::Search: tb.driver.advance(1.0); break;
+                case Moment::Search:
+                    tb.driver.advance(1.0);
+                    break;
                 case Moment::SecondDeal:
                     ASSERT_TRUE(tb.run([&] { return tb.match->dealingCards().size() == 52; }));
                     ASSERT_TRUE(tb.pending("RemoveDealingCard"));
                     break;
-                case Moment::Result: ASSERT_TRUE(tb.playToResult()); break;
+                case Moment::Result:
+                    ASSERT_TRUE(tb.playToResult());
+                    break;
             }
             std::vector<std::string> ads = tb.platform.adsShown;
             if (c.moment == Moment::Result) {

@@ -88,7 +88,9 @@ struct Table {
         return markers[s];
     }
     Vec3 centre() const { return {float(rt.width / 2), float(rt.height / 2), 0}; }
-    SuitValue suitValue(ObjectHandle c) const { return {match->cardOf(c).CardType, match->cardOf(c).CardValue}; }
+    SuitValue suitValue(ObjectHandle c) const {
+        return {match->cardOf(c).CardType, match->cardOf(c).CardValue};
+    }
     std::vector<SuitValue> suitValues(const CardList& cards) const {
         std::vector<SuitValue> out;
         for (ObjectHandle c : cards) out.push_back(suitValue(c));
@@ -187,7 +189,8 @@ TEST(MatchSetup, DrawPicksTheHighestSpadeAndLightsTheMarkerOfTheSeatBeforeTheCal
             EXPECT_NEAR(tb.run([&] { return tb.match->trumpCaller() != -1; }) - d, 0.5, 1e-9);
             EXPECT_EQ(tb.match->trumpCaller(), c.caller);
             EXPECT_EQ(tb.match->trump(), 0);
-            for (int s = 0; s < 4; ++s) EXPECT_EQ(scene.at(tb.marker(s)).active, s == c.marker) << "marker " << s;
+            for (int s = 0; s < 4; ++s)
+                EXPECT_EQ(scene.at(tb.marker(s)).active, s == c.marker) << "marker " << s;
             for (int i = 0; i < 4; ++i) {
                 const bool winner = i == c.caller;
                 EXPECT_EQ(scene.at(draw[size_t(i)]).tint,
@@ -201,7 +204,8 @@ TEST(MatchSetup, DrawPicksTheHighestSpadeAndLightsTheMarkerOfTheSeatBeforeTheCal
             const float w = scene.at(tb.t().userSeat).width / 2;
             const Vec3 offsets[4] = {{w, 0, 0}, {-w, 0, 0}, {0, -w, 0}, {w, 0, 0}};
             for (int i = 0; i < 4; ++i)
-                expectNear(scene.worldPosition(draw[size_t(i)]), scene.worldPosition(tb.seat(i)) + offsets[i], 0.1f);
+                expectNear(scene.worldPosition(draw[size_t(i)]), scene.worldPosition(tb.seat(i)) + offsets[i],
+                           0.1f);
             const ObjectHandle winnerCard = draw[size_t(c.caller)];
             tb.rt.tweens.finish(winnerCard, TweenKind::Scale);
             EXPECT_FLOAT_EQ(scene.at(winnerCard).localScale.x, 1.2f);
@@ -209,7 +213,8 @@ TEST(MatchSetup, DrawPicksTheHighestSpadeAndLightsTheMarkerOfTheSeatBeforeTheCal
 
             EXPECT_NEAR(tb.run([&] { return tb.match->drawCards().empty(); }) - d, 1.0, 1e-9);
             for (ObjectHandle card : draw) EXPECT_FALSE(scene.alive(card));
-            for (int s = 0; s < 4; ++s) EXPECT_EQ(scene.at(tb.marker(s)).active, s == c.marker) << "marker " << s;
+            for (int s = 0; s < 4; ++s)
+                EXPECT_EQ(scene.at(tb.marker(s)).active, s == c.marker) << "marker " << s;
         }
     }
 }
@@ -268,9 +273,9 @@ TEST(MatchSetup, FirstDealSendsFiveCopiesPerSeatFromTheCallerOnAtTheirDelays) {
         double delays[20];  // start delays of the copies, in the order dealt
     };
     const Case kCases[] = {
-        {0, {0, 1, 2, 3}, {0, 0.2, 0.4, 0.6, 0.8, 1.1, 1.3, 1.5, 1.7, 1.9,  //
+        {0, {0, 1, 2, 3}, {0,   0.2, 0.4, 0.6, 0.8, 1.1, 1.3, 1.5, 1.7, 1.9,  //
                            2.2, 2.4, 2.6, 2.8, 3.0, 3.3, 3.4, 3.5, 3.6, 3.7}},
-        {3, {3, 0, 1, 2}, {0, 0.1, 0.2, 0.3, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4,  //
+        {3, {3, 0, 1, 2}, {0,   0.1, 0.2, 0.3, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4,  //
                            1.7, 1.9, 2.1, 2.3, 2.5, 2.8, 3.0, 3.2, 3.4, 3.6}},
     };
     for (const Case& c : kCases) {
@@ -335,14 +340,17 @@ TEST(MatchSetup, SecondDealSendsFourCopiesAtATimeAndTheEndRemovesEveryCopy) {
             EXPECT_EQ(started[k], -1.0);  // copies 28 to 32 never leave the centre
             EXPECT_EQ(scene.worldPosition(copies[k]), tb.centre());
         }
-        if (delay + 1.5 <= lastSample - 0.01) expectNear(scene.worldPosition(copies[k]), tb.dealTarget(seatOf(k)), 1e-3f);
+        if (delay + 1.5 <= lastSample - 0.01)
+            expectNear(scene.worldPosition(copies[k]), tb.dealTarget(seatOf(k)), 1e-3f);
     }
-    for (size_t k = 0; k < 20; ++k) EXPECT_EQ(scene.worldPosition(all[k]), firstDeal[k]) << "first-deal copy " << k;
+    for (size_t k = 0; k < 20; ++k)
+        EXPECT_EQ(scene.worldPosition(all[k]), firstDeal[k]) << "first-deal copy " << k;
 
     EXPECT_NEAR(tb.run([&] { return tb.match->dealingCards().empty(); }) - s, 3.3, 1e-9);
     for (ObjectHandle copy : all) EXPECT_FALSE(scene.alive(copy));
     for (int seat = 0; seat < 4; ++seat)
-        for (ObjectHandle child : scene.children(tb.seat(seat))) EXPECT_NE(scene.name(child), Constants::TEMP_CARD);
+        for (ObjectHandle child : scene.children(tb.seat(seat)))
+            EXPECT_NE(scene.name(child), Constants::TEMP_CARD);
     EXPECT_EQ(tb.match->gameState(), 2);
     EXPECT_EQ(scene.children(tb.t().userCardHolderPanel).size(), 13u);
     EXPECT_NEAR(tb.dueOf("decideRandomUserTurn") - s, 4.3, 1e-9);
@@ -365,7 +373,8 @@ TEST(MatchSetup, ComputerCallerNamesTheSuitItHoldsMostOfOverAllThirteenCards) {
         {"seat 1 holds the diamonds", 1, {}, CardType::Diamonds, "diamondHukamSymbol"},
         {"seat 2 holds the clubs", 2, {}, CardType::Clubs, "clubHukamSymbol"},
         {"seat 3 holds the hearts", 3, {}, CardType::Hearts, "heartsHukamSymbol"},
-        {"five clubs shown, eight hearts behind them", 1, clubsThenHearts, CardType::Hearts, "heartsHukamSymbol"},
+        {"five clubs shown, eight hearts behind them", 1, clubsThenHearts, CardType::Hearts,
+         "heartsHukamSymbol"},
     };
     for (const Mode& mode : kModes) {
         for (const Case& c : kCases) {
@@ -375,7 +384,8 @@ TEST(MatchSetup, ComputerCallerNamesTheSuitItHoldsMostOfOverAllThirteenCards) {
             tb.run([&] { return tb.match->seatCards(1).size() == 13; });
             if (!c.shuffle.empty()) {
                 const CardList& seat1 = tb.match->seatCards(1);
-                for (size_t i = 0; i < 5; ++i) EXPECT_EQ(tb.match->cardOf(seat1[i]).CardType, CardType::Clubs);
+                for (size_t i = 0; i < 5; ++i)
+                    EXPECT_EQ(tb.match->cardOf(seat1[i]).CardType, CardType::Clubs);
             }
 
             const double t = tb.run([&] { return tb.match->trump() != 0; });
@@ -470,8 +480,8 @@ TEST(MatchSetup, HumansTrumpChoiceWaitsWithoutLimitForOneSuitPress) {
          CardType::Hearts, "heartsHukamSymbol"},
         {"clubs, AceRule", 3, &GameTable::clubRungButtonSelectRung, &GameTable::diamondRungButtonSelectRung,
          CardType::Clubs, "clubHukamSymbol"},
-        {"diamonds, SingleSir", 1, &GameTable::diamondRungButtonSelectRung, &GameTable::spadeRungButtonSelectRung,
-         CardType::Diamonds, "diamondHukamSymbol"},
+        {"diamonds, SingleSir", 1, &GameTable::diamondRungButtonSelectRung,
+         &GameTable::spadeRungButtonSelectRung, CardType::Diamonds, "diamondHukamSymbol"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -600,7 +610,8 @@ TEST(MatchSetup, SecondGameAfterPlayAgainDrawsAgainFromACleanState) {
 
         tb.run([&] { return !tb.match->dealingCards().empty(); });
         EXPECT_EQ(tb.match->dealingCards().size(), 20u);
-        for (int s = 0; s < 4; ++s) EXPECT_EQ(tb.suitValues(tb.match->seatCards(s)), suitRun(s + 1)) << "seat " << s;
+        for (int s = 0; s < 4; ++s)
+            EXPECT_EQ(tb.suitValues(tb.match->seatCards(s)), suitRun(s + 1)) << "seat " << s;
 
         // The row is already in place: the five cards simply appear in it.
         tb.run([&] { return scene.children(t.userCardHolderPanel).size() == 5; });

@@ -1,13 +1,13 @@
 // The runtime stand-in's own contract: tweens, timed steps, handles, parenting, the layout
 // group and screen loads.
+#include "runtime/runtime.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "runtime/runtime.hpp"
 
 namespace pelvaro {
 namespace {
@@ -102,8 +102,13 @@ TEST(RuntimeTween, LoopModes) {
     };
     const Case kCases[] = {
         {"none stops on the target", LoopMode::None, {{0.25, 25}, {1.25, 100}, {7.5, 100}}, false},
-        {"loop starts each cycle again from the start", LoopMode::Loop, {{0.25, 25}, {1.25, 25}, {7.5, 50}}, true},
-        {"ping-pong goes back and forth", LoopMode::PingPong, {{0.25, 25}, {1.25, 75}, {2.25, 25}, {7.5, 50}},
+        {"loop starts each cycle again from the start",
+         LoopMode::Loop,
+         {{0.25, 25}, {1.25, 25}, {7.5, 50}},
+         true},
+        {"ping-pong goes back and forth",
+         LoopMode::PingPong,
+         {{0.25, 25}, {1.25, 75}, {2.25, 25}, {7.5, 50}},
          true},
     };
     for (const Case& c : kCases) {

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path freshDirectory(const char* tag) {
-    const fs::path dir = fs::temp_directory_path() / ("pelvaro-" + std::string(tag) + "-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("pelvaro-" + std::string(tag) + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     return dir;
 }
@@ -41,7 +42,8 @@ size_t colours(const fs::path& png) {
     std::set<uint32_t> seen;
     for (int y = 0; y < s->h; y += 4)
         for (int x = 0; x < s->w; x += 4)
-            seen.insert(static_cast<const uint32_t*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)]);
+            seen.insert(
+                static_cast<const uint32_t*>(s->pixels)[size_t(y) * size_t(s->pitch / 4) + size_t(x)]);
     SDL_FreeSurface(s);
     return seen.size();
 }
@@ -56,8 +58,9 @@ TEST(SdlScreenshots, EveryMomentIsWrittenAndShowsAPicture) {
     o.width = 960;
     o.height = 540;
     ASSERT_EQ(runScreenshots(o), 0);
-    const std::vector<std::string> expected = {"01-start-screen.png",  "02-rules.png",           "03-draw.png",
-                                               "04-trump-popup.png",   "05-hand-laid-out.png",   "06-hand-in-progress.png",
+    const std::vector<std::string> expected = {"01-start-screen.png",  "02-rules.png",
+                                               "03-draw.png",          "04-trump-popup.png",
+                                               "05-hand-laid-out.png", "06-hand-in-progress.png",
                                                "07-collection.png",    "08-result.png"};
     EXPECT_EQ(filesIn(dir), expected);
     for (const std::string& name : expected) EXPECT_GT(colours(dir / name), 300u) << name;

@@ -69,7 +69,8 @@ size_t colours(Session& s) {
     std::set<uint32_t> seen;
     for (int y = 0; y < shot->h; y += 3)
         for (int x = 0; x < shot->w; x += 3)
-            seen.insert(static_cast<const uint32_t*>(shot->pixels)[size_t(y) * size_t(shot->pitch / 4) + size_t(x)]);
+            seen.insert(
+                static_cast<const uint32_t*>(shot->pixels)[size_t(y) * size_t(shot->pitch / 4) + size_t(x)]);
     SDL_FreeSurface(shot);
     return seen.size();
 }
@@ -81,7 +82,8 @@ size_t logLinesWith(Session& s, const std::string& part) {
 }
 
 // Plays with seat 0 on autoplay until `stop` holds, skipping straight to each timed step.
-bool playUntil(Session& s, const std::function<bool(const MatchController&)>& stop, bool autoplayCards = true) {
+bool playUntil(Session& s, const std::function<bool(const MatchController&)>& stop,
+               bool autoplayCards = true) {
     Runtime& rt = s.runtime();
     auto* match = rt.find<MatchController>();
     Autoplay autoplay(rt, *match);
@@ -120,9 +122,8 @@ TEST(SdlWindow, PressAtAButtonsCentreReachesItsListener) {
         int loads;
     };
     const Case cases[] = {
-        {0, "btn1Deck", 1},         {0, "btn2Deck", 2},         {0, "btn3Deck", 3},
-        {0, "btnHowToPlay", 4},     {4, "btnBack", 0},          {4, "btnPlaySingleSir", 1},
-        {4, "btnPlayDoubleSir", 2},
+        {0, "btn1Deck", 1}, {0, "btn2Deck", 2},         {0, "btn3Deck", 3},         {0, "btnHowToPlay", 4},
+        {4, "btnBack", 0},  {4, "btnPlaySingleSir", 1}, {4, "btnPlayDoubleSir", 2},
     };
     for (const Case& c : cases) {
         auto s = openSession(c.screen);
@@ -145,7 +146,8 @@ TEST(SdlWindow, RateUsAndShareUseTheDesktopStandIns) {
     pressAt(*s, named(*s, "btnRateUs"));
     pressAt(*s, named(*s, "btnShare"));
     EXPECT_EQ(opened, "market://details?id=" + s->platform().storeIdentifier());
-    EXPECT_EQ(copied.rfind("Pelvaro Game\nDownload the amazing Pelvaro Gamefrom play store. ", 0), 0u) << copied;
+    EXPECT_EQ(copied.rfind("Pelvaro Game\nDownload the amazing Pelvaro Gamefrom play store. ", 0), 0u)
+        << copied;
     EXPECT_EQ(s->runtime().currentScreen(), 0);
 }
 
@@ -173,8 +175,8 @@ TEST(SdlWindow, APressOnAHiddenPopupsButtonDoesNothing) {
     auto* match = rt.find<MatchController>();
     const GameTable& t = match->table();
     // Where each hidden button would be if its popup were shown in the middle of the table.
-    for (ObjectHandle button : {t.btnQuit, t.btnCloseBackView, t.btnPlayAgain1, t.btnQuit1, t.spadeRungButtonSelectRung,
-                                t.heartRungButtonSelectRung}) {
+    for (ObjectHandle button : {t.btnQuit, t.btnCloseBackView, t.btnPlayAgain1, t.btnQuit1,
+                                t.spadeRungButtonSelectRung, t.heartRungButtonSelectRung}) {
         pressAt(*s, button);
         rt.press(button);
     }
@@ -192,14 +194,16 @@ TEST(SdlWindow, APressOnTheSuitPictureChoosesThatTrump) {
     auto* match = s->runtime().find<MatchController>();
     // Play games until seat 0 wins the draw; the suit buttons' pictures sit over the buttons.
     for (int game = 0; game < 40; ++game) {
-        ASSERT_TRUE(playUntil(*s, [](const MatchController& m) { return m.trumpCaller() >= 0; }, false));
+        ASSERT_TRUE(playUntil(
+            *s, [](const MatchController& m) { return m.trumpCaller() >= 0; }, false));
         if (match->trumpCaller() == 0) break;
         ASSERT_TRUE(playUntil(*s, [&](const MatchController& m) {
             return s->runtime().scene.activeInHierarchy(m.table().GameResultPopupViewcontainer);
         }));
         s->runtime().press(match->table().btnPlayAgain1);
     }
-    ASSERT_TRUE(playUntil(*s, [](const MatchController& m) { return m.awaitingTrumpChoice(); }, false));
+    ASSERT_TRUE(playUntil(
+        *s, [](const MatchController& m) { return m.awaitingTrumpChoice(); }, false));
     ASSERT_TRUE(match->awaitingTrumpChoice());
     frames(*s, 130);  // the popup slides in over two seconds
     pressAt(*s, named(s->runtime().scene, match->table().heartRungButtonSelectRung, "heartSymbol"));
@@ -211,7 +215,8 @@ TEST(SdlWindow, APressOnACardRaisesItAndASecondPlaysIt) {
     ASSERT_TRUE(s);
     Runtime& rt = s->runtime();
     auto* match = rt.find<MatchController>();
-    ASSERT_TRUE(playUntil(*s, [](const MatchController& m) { return m.userTurn() && m.seatCards(0).size() == 13; }, false));
+    ASSERT_TRUE(playUntil(
+        *s, [](const MatchController& m) { return m.userTurn() && m.seatCards(0).size() == 13; }, false));
     frames(*s, 70);  // the row's cards finish sliding into their slots
     ObjectHandle card;
     for (ObjectHandle c : match->seatCards(0))
@@ -225,7 +230,8 @@ TEST(SdlWindow, APressOnACardRaisesItAndASecondPlaysIt) {
 
     pressAt(*s, card);
     EXPECT_EQ(match->seatCards(0).size(), 12u);
-    ASSERT_EQ(match->currentHand().size(), size_t(match->trumpCaller() == 0 ? 1 : 4 - match->trumpCaller() + 1));
+    ASSERT_EQ(match->currentHand().size(),
+              size_t(match->trumpCaller() == 0 ? 1 : 4 - match->trumpCaller() + 1));
     EXPECT_EQ(match->currentHand().back(), card);
 }
 
@@ -284,7 +290,8 @@ TEST(SdlWindow, BackKeyOnEachScreen) {
         EXPECT_TRUE(s->runtime().scene.activeInHierarchy(t.backPopupViewcontainer));
         s->backKey(false);
         frames(*s, 5);
-        EXPECT_TRUE(s->runtime().scene.activeInHierarchy(t.backPopupViewcontainer)) << "it stays until closed";
+        EXPECT_TRUE(s->runtime().scene.activeInHierarchy(t.backPopupViewcontainer))
+            << "it stays until closed";
         EXPECT_EQ(s->runtime().currentScreen(), 2);
     }
 }
@@ -309,7 +316,8 @@ TEST(SdlWindow, AnUnknownImageIsAPlaceholderLoggedOnce) {
     ASSERT_NE(shot, nullptr);
     const Vec3 p = rt.scene.worldPosition(odd);
     const SDL_FPoint at = s->toWindow(p.x + 25, p.y + 5);  // beside the cross, on the magenta
-    const uint8_t* px = static_cast<const uint8_t*>(shot->pixels) + size_t(at.y) * size_t(shot->pitch) + size_t(at.x) * 4;
+    const uint8_t* px =
+        static_cast<const uint8_t*>(shot->pixels) + size_t(at.y) * size_t(shot->pitch) + size_t(at.x) * 4;
     EXPECT_GT(px[0], 200);  // RGBA32: red and blue high, green low
     EXPECT_LT(px[1], 60);
     EXPECT_GT(px[2], 200);

@@ -52,20 +52,23 @@ TEST(Simulator, TraceReplaysAgainstTheRules) {
             ASSERT_LE(trump, 4);
             std::array<std::set<std::pair<int, int>>, 4> held;
             for (int seat = 0; seat < 4; ++seat)
-                for (const json& c : g["deal"][seat]) held[size_t(seat)].insert({c[0].get<int>(), c[1].get<int>()});
+                for (const json& c : g["deal"][seat])
+                    held[size_t(seat)].insert({c[0].get<int>(), c[1].get<int>()});
             ASSERT_EQ(g["hands"].size(), 13u);
             int credited[2] = {0, 0};  // own side, opponents
             for (const json& h : g["hands"]) {
                 std::vector<CardView> cards;
                 for (const json& c : h["cards"]) {
                     const int seat = c[0], type = c[1], value = c[2];
-                    EXPECT_EQ(held[size_t(seat)].erase({type, value}), 1u) << "seat " << seat << " played a card it did not hold";
+                    EXPECT_EQ(held[size_t(seat)].erase({type, value}), 1u)
+                        << "seat " << seat << " played a card it did not hold";
                     cards.push_back({type, value, isOwnSide(seat), seat});
                 }
                 const CardPick w = findTheHighestCardValueFromHandArr(cards, trump);
                 EXPECT_EQ(h["winner"], w.card.userPosition);
                 EXPECT_EQ(h["winValue"], w.card.CardValue);
-                if (!h["collected"].is_null()) credited[isOwnSide(h["collected"]["seat"]) ? 0 : 1] += int(h["collected"]["hands"]);
+                if (!h["collected"].is_null())
+                    credited[isOwnSide(h["collected"]["seat"]) ? 0 : 1] += int(h["collected"]["hands"]);
                 if (screen == 1) {
                     EXPECT_EQ(h["collected"]["seat"], h["winner"]);
                 }

@@ -4,11 +4,16 @@ namespace pelvaro {
 
 char suitLetter(int32_t cardType) {
     switch (cardType) {
-        case CardType::Spades: return 'S';
-        case CardType::Diamonds: return 'D';
-        case CardType::Clubs: return 'C';
-        case CardType::Hearts: return 'H';
-        default: return '?';
+        case CardType::Spades:
+            return 'S';
+        case CardType::Diamonds:
+            return 'D';
+        case CardType::Clubs:
+            return 'C';
+        case CardType::Hearts:
+            return 'H';
+        default:
+            return '?';
     }
 }
 
@@ -25,11 +30,16 @@ std::string avatarName(int n) { return "Avatar/avatar" + std::to_string(n); }
 
 const char* hukamSymbolName(int32_t hukamType) {
     switch (hukamType) {
-        case CardType::Spades: return "spadesHukamSymbol";
-        case CardType::Diamonds: return "diamondHukamSymbol";
-        case CardType::Clubs: return "clubHukamSymbol";
-        case CardType::Hearts: return "heartsHukamSymbol";
-        default: return nullptr;
+        case CardType::Spades:
+            return "spadesHukamSymbol";
+        case CardType::Diamonds:
+            return "diamondHukamSymbol";
+        case CardType::Clubs:
+            return "clubHukamSymbol";
+        case CardType::Hearts:
+            return "heartsHukamSymbol";
+        default:
+            return nullptr;
     }
 }
 

@@ -25,8 +25,20 @@ struct CardType {
 };
 
 enum class Ranks : int32_t {
-    NoRanks = -1, Ace = 1, Two = 2, Three = 3, Four = 4, Five = 5, Six = 6, Seven = 7,
-    Eight = 8, Nine = 9, Ten = 10, Jack = 11, Queen = 12, King = 13,
+    NoRanks = -1,
+    Ace = 1,
+    Two = 2,
+    Three = 3,
+    Four = 4,
+    Five = 5,
+    Six = 6,
+    Seven = 7,
+    Eight = 8,
+    Nine = 9,
+    Ten = 10,
+    Jack = 11,
+    Queen = 12,
+    King = 13,
 };
 
 // Suits in the order every tie between suits is broken by.
@@ -51,9 +63,9 @@ inline bool isOwnSide(int seat) { return seat == 0 || seat == 2; }
 inline int nextSeat(int seat) { return (seat + 1) % kMaxPlayer; }
 
 char suitLetter(int32_t cardType);
-int imageNumber(int32_t cardValue);             // ace 14 -> 1
+int imageNumber(int32_t cardValue);                             // ace 14 -> 1
 std::string cardFaceName(int32_t cardType, int32_t cardValue);  // "Card/1S"
-std::string avatarName(int n);                  // "Avatar/avatar" + n
-const char* hukamSymbolName(int32_t hukamType); // nullptr outside 1..4
+std::string avatarName(int n);                                  // "Avatar/avatar" + n
+const char* hukamSymbolName(int32_t hukamType);                 // nullptr outside 1..4
 
 }  // namespace pelvaro

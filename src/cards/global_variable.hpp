@@ -18,7 +18,8 @@ struct GlobalVariable {
     static inline std::string AdsGameID = "4127593";
     static inline bool AdsGameTestMode = false;
     // The store page named in the share text.
-    static inline std::string StoreWebAddress = "https://play.google.com/store/apps/details?id=com.pelvaro.cardgame";
+    static inline std::string StoreWebAddress =
+        "https://play.google.com/store/apps/details?id=com.pelvaro.cardgame";
 };
 
 struct Constants {

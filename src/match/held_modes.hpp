@@ -8,7 +8,7 @@ namespace pelvaro {
 
 // The two modes that hold won hands on a pile until one player wins twice in a row.
 class HeldModeController : public MatchController {
-public:
+  public:
     using MatchController::MatchController;
 
     void onFirstFrame() override;
@@ -17,7 +17,7 @@ public:
     const PairList* winnerRecord() const override { return &previousHandWinnerUserArr; }
     bool heldMode() const override { return true; }
 
-protected:
+  protected:
     virtual void recordWinner(int seat, int value, int cardsLeft) = 0;
     virtual CollectDecision decideCollection(int cardsLeft) const = 0;
 
@@ -37,11 +37,11 @@ protected:
 };
 
 class DoubleSir : public HeldModeController {
-public:
+  public:
     using HeldModeController::HeldModeController;
     static thread_local std::weak_ptr<DoubleSir> instance;
 
-protected:
+  protected:
     void registerInstance() override;
     bool courtWording() const override { return true; }
     void recordWinner(int seat, int value, int cardsLeft) override;
@@ -49,11 +49,11 @@ protected:
 };
 
 class AceRule : public HeldModeController {
-public:
+  public:
     using HeldModeController::HeldModeController;
     static thread_local std::weak_ptr<AceRule> instance;
 
-protected:
+  protected:
     void registerInstance() override;
     void recordWinner(int seat, int value, int cardsLeft) override;
     CollectDecision decideCollection(int cardsLeft) const override;

@@ -15,7 +15,7 @@ using CardList = std::vector<ObjectHandle>;
 
 // What a watcher (the simulator's trace, tests) learns of a game as it happens.
 class MatchObserver {
-public:
+  public:
     virtual ~MatchObserver() = default;
     virtual void onDraw(std::span<const CardView> /*drawCards*/) {}
     virtual void onTrumpCaller(int /*seat*/) {}
@@ -30,7 +30,7 @@ public:
 // The table of one game screen: every field and operation the three modes share. The mode
 // classes override only crediting, timings and wording.
 class MatchController : public Component, protected GameTable {
-public:
+  public:
     static constexpr int maxPlayer = kMaxPlayer;
 
     MatchController(Runtime& rt, const GameTable& table);
@@ -75,7 +75,7 @@ public:
 
     MatchObserver* observer = nullptr;
 
-protected:
+  protected:
     // Mode differences.
     virtual void registerInstance() = 0;
     virtual float countdownSeconds() const = 0;
@@ -182,7 +182,7 @@ protected:
 
 // The component the play screen's buttons may be bound to; it forwards to the live SingleSir.
 class ButtonActionForPlayScreens : public Component {
-public:
+  public:
     using Component::Component;
     void fourPlayerKatteResultQuit();
     void fourPlayerKatteResultPlayAgain();

@@ -7,11 +7,11 @@ namespace pelvaro {
 
 // Every hand is credited at once to the side that won it.
 class SingleSir : public MatchController {
-public:
+  public:
     using MatchController::MatchController;
     static thread_local std::weak_ptr<SingleSir> instance;
 
-protected:
+  protected:
     void registerInstance() override;
     float countdownSeconds() const override { return 3.0f; }
     void scheduleTrumpChoice() override;

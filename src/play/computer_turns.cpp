@@ -22,7 +22,9 @@ void MatchController::computerTurn(int seat) {
     CardList& own = *seatLists()[size_t(seat)];
     if (own.empty()) return;  // nothing left to play
     const int partnerSeat = (seat + 2) % 4;
-    PairList& plan = seat == 1 ? user1ThrowSequenceCardArr : seat == 2 ? user2ThrowSequenceCardArr : user3ThrowSequenceCardArr;
+    PairList& plan = seat == 1   ? user1ThrowSequenceCardArr
+                     : seat == 2 ? user2ThrowSequenceCardArr
+                                 : user3ThrowSequenceCardArr;
 
     const CardViews ownViews = views(own);
     const CardViews partnerViews = views(seatCards(partnerSeat));
@@ -48,11 +50,20 @@ void MatchController::decideRandomUserTurn() {
     for (ObjectHandle c : user3CardArr) rt.tweens.rotateZ(c, -90, 0.1f);
     for (ObjectHandle c : user2CardArr) rt.tweens.rotateZ(c, -180, 0.1f);
     switch (trumpCallerPosition) {
-        case 0: setUserTurn(); break;
-        case 1: user1Turn(); break;
-        case 2: user2Turn(); break;
-        case 3: user3Turn(); break;
-        default: break;
+        case 0:
+            setUserTurn();
+            break;
+        case 1:
+            user1Turn();
+            break;
+        case 2:
+            user2Turn();
+            break;
+        case 3:
+            user3Turn();
+            break;
+        default:
+            break;
     }
 }
 

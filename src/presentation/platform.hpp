@@ -9,7 +9,7 @@ namespace pelvaro {
 
 // Services the game asks of the device. One interface so tests and the simulator can stand in.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     // Uniform integer in [min, max), max excluded.
     virtual int randomRange(int min, int max) = 0;
@@ -24,18 +24,18 @@ public:
 
 // Small fast generator (xoshiro256**), seeded through splitmix64.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed);
     static Random fromOs();
     uint64_t next();
     int range(int min, int max);  // [min, max)
-private:
+  private:
     uint64_t s_[4];
 };
 
 // The local stand-in: records every request so tests can read them; shows nothing.
 class LocalPlatform : public Platform {
-public:
+  public:
     explicit LocalPlatform(Random random = Random::fromOs());
 
     int randomRange(int min, int max) override;
@@ -67,7 +67,7 @@ public:
     std::vector<std::string> openedUris;
     std::string storeId = "com.pelvaro.cardgame";
 
-private:
+  private:
     Random random_;
 };
 

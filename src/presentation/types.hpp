@@ -23,7 +23,17 @@ struct ObjectHandle {
     friend bool operator==(const ObjectHandle&, const ObjectHandle&) = default;
 };
 
-enum class Ease : uint8_t { Default, Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, OutBack };
+enum class Ease : uint8_t {
+    Default,
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    OutBack
+};
 enum class LoopMode : uint8_t { None, Loop, PingPong };
 enum class TweenKind : uint8_t { Move, Rotate, Scale };
 

@@ -8,7 +8,7 @@ namespace pelvaro {
 // Drives a runtime without a window: the clock jumps straight to the next timed step, and
 // 60 Hz frames run only while a frame callback has work.
 class HeadlessDriver {
-public:
+  public:
     explicit HeadlessDriver(Runtime& runtime, float frameTime = 1.0f / 60.0f)
         : rt_(runtime), frameTime_(frameTime) {}
 
@@ -20,7 +20,7 @@ public:
     // One step or one frame; false when nothing is left to run.
     bool tick(double limitTime);
 
-private:
+  private:
     Runtime& rt_;
     float frameTime_;
 };

@@ -14,7 +14,7 @@ class Runtime;
 
 // A behaviour attached to the current screen; it lives exactly as long as the screen.
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     explicit Component(Runtime& runtime) : rt(runtime) {}
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -27,7 +27,7 @@ public:
     // Whether the frame callback has work; the headless driver runs frames only then.
     virtual bool needsFrames() const { return false; }
 
-protected:
+  protected:
     Runtime& rt;
 };
 
@@ -38,7 +38,7 @@ struct InputState {
 
 // Our stand-in for the game runtime: clock, scene, steps, tweens, screens and input.
 class Runtime {
-public:
+  public:
     // Builds screen n's objects and components (see screens/).
     using ScreenFactory = std::function<void(Runtime&, int screen)>;
 
@@ -103,7 +103,7 @@ public:
     ObjectHandle canvas() const { return canvas_; }
     void setCanvas(ObjectHandle h) { canvas_ = h; }
 
-private:
+  private:
     void performLoad();
     void afterCallback() {
         if (pendingLoad_ >= 0) performLoad();

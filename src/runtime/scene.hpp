@@ -36,10 +36,10 @@ struct SceneObject {
     float width = 0, height = 0;  // the rectangle, centred on the position
 
     Look look = Look::None;
-    Color fill{0, 0, 0, 0};     // panel background; alpha 0 draws nothing
-    std::string sprite;         // image resource name
-    Color tint;                 // image tint
-    std::string text;           // label text
+    Color fill{0, 0, 0, 0};  // panel background; alpha 0 draws nothing
+    std::string sprite;      // image resource name
+    Color tint;              // image tint
+    std::string text;        // label text
     bool labelEnabled = true;
     float fontSize = 24;
     Color textColor{255, 255, 255, 255};
@@ -60,14 +60,14 @@ struct SceneObject {
     Color backdrop{0, 0, 0, 0};  // a rounded plate behind a label's text
     float wrapWidth = 0;         // a label's lines wrap at this width; 0: only at '\n'
     bool bold = false;
-    bool leftAligned = false;    // a label's lines start at its position, the block's top-left
-    bool shadow = false;         // a soft shadow under a panel, button or label
-    float fadeOverScale = 0;     // an image fades out as its scale grows by this much
+    bool leftAligned = false;  // a label's lines start at its position, the block's top-left
+    bool shadow = false;       // a soft shadow under a panel, button or label
+    float fadeOverScale = 0;   // an image fades out as its scale grows by this much
 };
 
 // The scene graph: a pool of objects addressed by generation-checked handles.
 class Scene {
-public:
+  public:
     ObjectHandle create(std::string name, ObjectHandle parent = {});
     // Copies the template's components and local placement (and its children); the clone is
     // placed under `parent` with the template's local placement, or left without a parent.
@@ -76,7 +76,8 @@ public:
     void clear();
 
     bool alive(ObjectHandle h) const {
-        return h.index < objects_.size() && objects_[h.index].alive && objects_[h.index].generation == h.generation;
+        return h.index < objects_.size() && objects_[h.index].alive &&
+               objects_[h.index].generation == h.generation;
     }
     // Handing out a panel for change may move everything it holds, so it ends every memo
     // of a world placement.
@@ -116,7 +117,7 @@ public:
     // Called before an object is destroyed (the tween engine drops its tweens).
     std::function<void(SceneObject&)> onDestroy;
 
-private:
+  private:
     using Affine = WorldPlacement;
     // h's world placement; panels' placements are memoised until a panel is next changed.
     WorldPlacement worldMatrix(ObjectHandle h) const;

@@ -10,7 +10,7 @@ namespace pelvaro {
 // Named timed steps. Due steps run in due-time order, ties in the order they were scheduled;
 // a step is never cancelled, but clear() drops every step of a screen that ends.
 class Scheduler {
-public:
+  public:
     struct Entry {
         double due;
         uint64_t seq;
@@ -25,7 +25,9 @@ public:
 
     void schedule(const char* name, double due, std::function<void()> run, size_t screenLoad = 0);
     bool empty() const { return heap_.empty(); }
-    double nextDue() const { return heap_.empty() ? std::numeric_limits<double>::infinity() : heap_.front().due; }
+    double nextDue() const {
+        return heap_.empty() ? std::numeric_limits<double>::infinity() : heap_.front().due;
+    }
     // Removes and returns the earliest step; call only when not empty.
     Entry pop();
     void clear() { heap_.clear(); }
@@ -33,7 +35,7 @@ public:
     std::vector<Pending> pending() const;
     size_t size() const { return heap_.size(); }
 
-private:
+  private:
     std::vector<Entry> heap_;
     uint64_t seq_ = 0;
 };

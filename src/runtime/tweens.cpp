@@ -8,12 +8,17 @@ namespace pelvaro {
 
 float applyEase(Ease ease, float t) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
         case Ease::Default:
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-        case Ease::InCubic: return t * t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             const float u = t - 1;
             return u * u * u + 1;
@@ -62,18 +67,27 @@ void TweenEngine::scaleBy(ObjectHandle h, Vec3 amount, float time, TweenOptions 
 
 Vec3 TweenEngine::current(ObjectHandle h, TweenKind kind) const {
     switch (kind) {
-        case TweenKind::Move: return scene_.worldPosition(h);
-        case TweenKind::Rotate: return {scene_.at(h).localRotation, 0, 0};
-        case TweenKind::Scale: return scene_.at(h).localScale;
+        case TweenKind::Move:
+            return scene_.worldPosition(h);
+        case TweenKind::Rotate:
+            return {scene_.at(h).localRotation, 0, 0};
+        case TweenKind::Scale:
+            return scene_.at(h).localScale;
     }
     return {};
 }
 
 void TweenEngine::apply(ObjectHandle h, TweenKind kind, Vec3 v) {
     switch (kind) {
-        case TweenKind::Move: scene_.setWorldPosition(h, v); break;
-        case TweenKind::Rotate: scene_.at(h).localRotation = v.x; break;
-        case TweenKind::Scale: scene_.at(h).localScale = v; break;
+        case TweenKind::Move:
+            scene_.setWorldPosition(h, v);
+            break;
+        case TweenKind::Rotate:
+            scene_.at(h).localRotation = v.x;
+            break;
+        case TweenKind::Scale:
+            scene_.at(h).localScale = v;
+            break;
     }
 }
 

@@ -11,7 +11,7 @@ namespace pelvaro {
 // one kind on an object replaces the one of that kind still on it; a destroyed object's
 // tweens are dropped with it.
 class TweenEngine {
-public:
+  public:
     explicit TweenEngine(Scene& scene);
 
     void move(ObjectHandle h, Vec3 target, float time, TweenOptions o = {});
@@ -37,7 +37,7 @@ public:
     // watches, where only where things come to rest matters. Loops are never applied.
     void setSettleOnly(bool on) { settleOnly_ = on; }
 
-private:
+  private:
     struct Tween {
         bool alive = false;
         bool started = false;

@@ -31,9 +31,12 @@ void DashBoard::btn1Deck() { rt.loadScreen(1); }
 void DashBoard::btn2Deck() { rt.loadScreen(2); }
 void DashBoard::btn3Deck() { rt.loadScreen(3); }
 void DashBoard::OnClickHowtoPlay() { rt.loadScreen(4); }
-void DashBoard::OnClickRateUs() { rt.platform.openUri("market://details?id=" + rt.platform.storeIdentifier()); }
+void DashBoard::OnClickRateUs() {
+    rt.platform.openUri("market://details?id=" + rt.platform.storeIdentifier());
+}
 void DashBoard::OnClickShare() {
-    rt.platform.share("Pelvaro Game", "Download the amazing Pelvaro Gamefrom play store. " + GlobalVariable::StoreWebAddress);
+    rt.platform.share("Pelvaro Game",
+                      "Download the amazing Pelvaro Gamefrom play store. " + GlobalVariable::StoreWebAddress);
 }
 
 namespace {
@@ -43,12 +46,24 @@ void onLiveDashBoard(Action action) {
 }
 }  // namespace
 
-void DashBoardButtonAction::btn1Deck() { onLiveDashBoard([](DashBoard& d) { d.btn1Deck(); }); }
-void DashBoardButtonAction::btn2Deck() { onLiveDashBoard([](DashBoard& d) { d.btn2Deck(); }); }
-void DashBoardButtonAction::btn3Deck() { onLiveDashBoard([](DashBoard& d) { d.btn3Deck(); }); }
-void DashBoardButtonAction::OnClickRateUs() { onLiveDashBoard([](DashBoard& d) { d.OnClickRateUs(); }); }
-void DashBoardButtonAction::OnClickShare() { onLiveDashBoard([](DashBoard& d) { d.OnClickShare(); }); }
-void DashBoardButtonAction::OnClickHowtoPlay() { onLiveDashBoard([](DashBoard& d) { d.OnClickHowtoPlay(); }); }
+void DashBoardButtonAction::btn1Deck() {
+    onLiveDashBoard([](DashBoard& d) { d.btn1Deck(); });
+}
+void DashBoardButtonAction::btn2Deck() {
+    onLiveDashBoard([](DashBoard& d) { d.btn2Deck(); });
+}
+void DashBoardButtonAction::btn3Deck() {
+    onLiveDashBoard([](DashBoard& d) { d.btn3Deck(); });
+}
+void DashBoardButtonAction::OnClickRateUs() {
+    onLiveDashBoard([](DashBoard& d) { d.OnClickRateUs(); });
+}
+void DashBoardButtonAction::OnClickShare() {
+    onLiveDashBoard([](DashBoard& d) { d.OnClickShare(); });
+}
+void DashBoardButtonAction::OnClickHowtoPlay() {
+    onLiveDashBoard([](DashBoard& d) { d.OnClickHowtoPlay(); });
+}
 
 void HowToPlay::onFrame(float) {
     if (rt.platform.isAndroid() && rt.input.backHeld) btnBack();

@@ -7,7 +7,7 @@ namespace pelvaro {
 
 // The start screen: three mode buttons over turning circles, How to play, Rate us, Share.
 class DashBoard : public Component {
-public:
+  public:
     DashBoard(Runtime& rt, ObjectHandle oneDeckCircleImage, ObjectHandle twoDeckCircleImage,
               ObjectHandle threeDeckCircleImage);
     static thread_local std::weak_ptr<DashBoard> instance;
@@ -23,13 +23,13 @@ public:
     void OnClickRateUs();
     void OnClickShare();
 
-private:
+  private:
     ObjectHandle oneDeckCircleImage, twoDeckCircleImage, threeDeckCircleImage;
 };
 
 // Forwards the start screen's buttons to the registered DashBoard.
 class DashBoardButtonAction : public Component {
-public:
+  public:
     using Component::Component;
     void btn1Deck();
     void btn2Deck();
@@ -41,7 +41,7 @@ public:
 
 // The rules screen.
 class HowToPlay : public Component {
-public:
+  public:
     using Component::Component;
     void onFrame(float elapsed) override;
     void btnBack();
@@ -49,7 +49,7 @@ public:
 
 // Screen loads for buttons.
 class SceneLoader : public Component {
-public:
+  public:
     using Component::Component;
     void loadDashBoardScene() { rt.loadScreen(0); }
     void fourPlayerKatte() { rt.loadScreen(1); }

@@ -29,7 +29,8 @@ ObjectHandle DesignKit::panel(ObjectHandle parent, const char* name, Vec3 at, fl
     return o;
 }
 
-ObjectHandle DesignKit::image(ObjectHandle parent, const char* name, Vec3 at, float w, float h, std::string sprite) {
+ObjectHandle DesignKit::image(ObjectHandle parent, const char* name, Vec3 at, float w, float h,
+                              std::string sprite) {
     ObjectHandle o = panel(parent, name, at, w, h);
     SceneObject& s = scene.at(o);
     s.look = Look::Image;

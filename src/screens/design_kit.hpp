@@ -48,10 +48,11 @@ struct TextStyle {
 struct DesignKit {
     Scene& scene;
 
-    ObjectHandle panel(ObjectHandle parent, const char* name, Vec3 at, float w, float h, Color fill = {0, 0, 0, 0},
-                       float radius = 0);
+    ObjectHandle panel(ObjectHandle parent, const char* name, Vec3 at, float w, float h,
+                       Color fill = {0, 0, 0, 0}, float radius = 0);
     ObjectHandle image(ObjectHandle parent, const char* name, Vec3 at, float w, float h, std::string sprite);
-    ObjectHandle label(ObjectHandle parent, const char* name, Vec3 at, std::string text, const TextStyle& style);
+    ObjectHandle label(ObjectHandle parent, const char* name, Vec3 at, std::string text,
+                       const TextStyle& style);
     ObjectHandle button(ObjectHandle parent, const char* name, Vec3 at, float w, float h, std::string caption,
                         Color fill, float fontSize);
 };

@@ -15,7 +15,8 @@ ObjectHandle seat(DesignKit& kit, ObjectHandle canvas, const char* name, Vec3 at
     const float u = m.u;
     ObjectHandle s = kit.image(canvas, name, at, m.avatar, m.avatar, sprite);
     const Color plateColor = ownSide ? Color{24, 70, 128, 230} : Color{128, 34, 34, 230};
-    ObjectHandle namePlate = kit.panel(s, "namePlate", {0, -m.avatar / 2 - 14 * u, 0}, 112 * u, 28 * u, plateColor, 14 * u);
+    ObjectHandle namePlate =
+        kit.panel(s, "namePlate", {0, -m.avatar / 2 - 14 * u, 0}, 112 * u, 28 * u, plateColor, 14 * u);
     kit.scene.at(namePlate).shadow = true;
     kit.label(namePlate, nameLabel, {0, 0, 0}, shownName, {.size = 17 * u, .bold = true});
     dealer = kit.image(s, dealerName, {m.avatar * 0.42f, m.avatar * 0.40f, 0}, 32 * u, 32 * u, "dealerIcon");
@@ -34,13 +35,15 @@ ObjectHandle scorePlate(DesignKit& kit, ObjectHandle canvas, const char* plateNa
     kit.label(p, ownSide ? "userHandLabel" : "opponentHandLabel", {-side * 40 * u, 30 * u, 0},
               ownSide ? "YOUR SIDE" : "OPPONENTS", {.size = 16 * u, .color = gold, .bold = true});
     pile = kit.image(p, pileName, {side * 66 * u, 0, 0}, m.cardW * 0.52f, m.cardH * 0.52f, "pileSlot");
-    count = kit.label(p, countName, {-side * 40 * u, -14 * u, 0}, "0", {.size = 44 * u, .bold = true, .shadow = true});
+    count = kit.label(p, countName, {-side * 40 * u, -14 * u, 0}, "0",
+                      {.size = 44 * u, .bold = true, .shadow = true});
     kit.label(p, ownSide ? "userHandUnit" : "opponentHandUnit", {-side * 40 * u, -42 * u, 0}, "hands",
               {.size = 13 * u, .color = {220, 220, 220, 255}});
     return p;
 }
 
-ObjectHandle popupPanel(DesignKit& kit, ObjectHandle parent, const char* name, Vec3 at, float w, float h, float u) {
+ObjectHandle popupPanel(DesignKit& kit, ObjectHandle parent, const char* name, Vec3 at, float w, float h,
+                        float u) {
     ObjectHandle p = kit.panel(parent, name, at, w, h, paper, 22 * u);
     kit.scene.at(p).shadow = true;
     return p;
@@ -70,25 +73,28 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
     const Vec3 seat0 = at(seatX, 112 * u);
     t.userSeatBGCircle = kit.image(canvas, "userSeatBGCircle", seat0, m.avatar, m.avatar, "turnCircle");
     scene.at(t.userSeatBGCircle).fadeOverScale = 1.2f;
-    t.user2Seat = seat(kit, canvas, "user2Seat", at(W / 2, H - 70 * u), "Avatar/avatar3", "user2Name", "Partner", true,
-                       "dealerObjectUser2", t.dealerObjectUser2, m);
-    t.user1Seat = seat(kit, canvas, "user1Seat", at(W - seatX, H / 2 + 40 * u), "Avatar/avatar2", "user1Name", "East",
-                       false, "dealerObjectUser1", t.dealerObjectUser1, m);
-    t.user3Seat = seat(kit, canvas, "user3Seat", at(seatX, H / 2 + 40 * u), "Avatar/avatar4", "user3Name", "West",
-                       false, "dealerObjectUser3", t.dealerObjectUser3, m);
-    t.userSeat = seat(kit, canvas, "userSeat", seat0, "Avatar/avatar1", "userName", "You", true, "dealerObjectUser",
-                      t.dealerObjectUser, m);
+    t.user2Seat = seat(kit, canvas, "user2Seat", at(W / 2, H - 70 * u), "Avatar/avatar3", "user2Name",
+                       "Partner", true, "dealerObjectUser2", t.dealerObjectUser2, m);
+    t.user1Seat = seat(kit, canvas, "user1Seat", at(W - seatX, H / 2 + 40 * u), "Avatar/avatar2", "user1Name",
+                       "East", false, "dealerObjectUser1", t.dealerObjectUser1, m);
+    t.user3Seat = seat(kit, canvas, "user3Seat", at(seatX, H / 2 + 40 * u), "Avatar/avatar4", "user3Name",
+                       "West", false, "dealerObjectUser3", t.dealerObjectUser3, m);
+    t.userSeat = seat(kit, canvas, "userSeat", seat0, "Avatar/avatar1", "userName", "You", true,
+                      "dealerObjectUser", t.dealerObjectUser, m);
 
-    t.userCardHolderPanel = kit.panel(canvas, "userCardHolderPanel", at(W / 2, 84 * u), 12 * m.rowSpacing + m.cardW, m.cardH);
+    t.userCardHolderPanel =
+        kit.panel(canvas, "userCardHolderPanel", at(W / 2, 84 * u), 12 * m.rowSpacing + m.cardW, m.cardH);
     scene.at(t.userCardHolderPanel).hasLayout = true;
     scene.at(t.userCardHolderPanel).layoutSpacing = m.rowSpacing;
 
     if (heldModes) {
-        ObjectHandle c = kit.panel(canvas, "unAssignCardContainer", at(W / 2 + 280 * u, H / 2 + 20 * u), 150 * u,
-                                   200 * u, {0, 0, 0, 84}, 18 * u);
+        ObjectHandle c = kit.panel(canvas, "unAssignCardContainer", at(W / 2 + 280 * u, H / 2 + 20 * u),
+                                   150 * u, 200 * u, {0, 0, 0, 84}, 18 * u);
         t.unAssignCardContainer = c;
-        kit.label(c, "unAssignCaption", {0, 80 * u, 0}, "HELD", {.size = 16 * u, .color = gold, .bold = true});
-        t.unAssignCardHolder = kit.image(c, "unAssignCardHolder", {0, 4 * u, 0}, m.cardW * 0.8f, m.cardH * 0.8f, "pileSlot");
+        kit.label(c, "unAssignCaption", {0, 80 * u, 0}, "HELD",
+                  {.size = 16 * u, .color = gold, .bold = true});
+        t.unAssignCardHolder =
+            kit.image(c, "unAssignCardHolder", {0, 4 * u, 0}, m.cardW * 0.8f, m.cardH * 0.8f, "pileSlot");
         t.unAssignHandText = kit.label(c, "unAssignHandText", {0, -78 * u, 0}, "0",
                                        {.size = 24 * u, .bold = true, .backdrop = {0, 0, 0, 120}});
     }
@@ -97,31 +103,38 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
     if (heldModes) t.crownImage = kit.image(t.centerPanel, "crownImage", {0, 0, 0}, 50 * u, 40 * u, "crown");
 
     // Piles and counters in the top corners, below the back button: own side left, opponents right.
-    scorePlate(kit, canvas, "userScorePlate", at(20 * u + 107 * u, H - 126 * u), true, "userHandObject", t.userHandObject,
-               "userHandCountText", t.userHandCountText, m);
-    scorePlate(kit, canvas, "opponentScorePlate", at(W - 20 * u - 107 * u, H - 126 * u), false, "opponentHandObject",
-               t.opponentHandObject, "opponentHandCountText", t.opponentHandCountText, m);
+    scorePlate(kit, canvas, "userScorePlate", at(20 * u + 107 * u, H - 126 * u), true, "userHandObject",
+               t.userHandObject, "userHandCountText", t.userHandCountText, m);
+    scorePlate(kit, canvas, "opponentScorePlate", at(W - 20 * u - 107 * u, H - 126 * u), false,
+               "opponentHandObject", t.opponentHandObject, "opponentHandCountText", t.opponentHandCountText,
+               m);
 
     // The trump, near the top beside the partner, on paper so every suit reads clearly.
-    t.hukamDisplayView = kit.panel(canvas, "hukamDisplayView", at(W / 2 - 250 * u, H - 56 * u), 176 * u, 72 * u, paper, 16 * u);
+    t.hukamDisplayView = kit.panel(canvas, "hukamDisplayView", at(W / 2 - 250 * u, H - 56 * u), 176 * u,
+                                   72 * u, paper, 16 * u);
     scene.at(t.hukamDisplayView).shadow = true;
-    kit.label(t.hukamDisplayView, "hukamCaption", {-34 * u, 0, 0}, "TRUMP", {.size = 20 * u, .color = ink, .bold = true});
-    t.currentHukamImage = kit.image(t.hukamDisplayView, "currentHukamImage", {52 * u, 0, 0}, 56 * u, 56 * u, "spadesHukamSymbol");
+    kit.label(t.hukamDisplayView, "hukamCaption", {-34 * u, 0, 0}, "TRUMP",
+              {.size = 20 * u, .color = ink, .bold = true});
+    t.currentHukamImage = kit.image(t.hukamDisplayView, "currentHukamImage", {52 * u, 0, 0}, 56 * u, 56 * u,
+                                    "spadesHukamSymbol");
 
     t.textGameStart = kit.label(canvas, "textGameStart", at(W / 2, H / 2 + 30 * u), "",
                                 {.size = 30 * u, .bold = true, .shadow = true, .backdrop = {0, 0, 0, 120}});
-    t.hukamDeclareText = kit.label(canvas, "hukamDeclareText", at(W / 2, H / 2 + 10 * u), "Trump chosen!",
-                                   {.size = 16 * u, .color = gold, .bold = true, .shadow = true, .backdrop = {0, 0, 0, 130}});
+    t.hukamDeclareText =
+        kit.label(canvas, "hukamDeclareText", at(W / 2, H / 2 + 10 * u), "Trump chosen!",
+                  {.size = 16 * u, .color = gold, .bold = true, .shadow = true, .backdrop = {0, 0, 0, 130}});
 
-    t.btnBack = kit.button(canvas, "btnBack", at(20 * u + 56 * u, H - 36 * u), 112 * u, 44 * u, "\u25C0 Back", slate, 19 * u);
+    t.btnBack = kit.button(canvas, "btnBack", at(20 * u + 56 * u, H - 36 * u), 112 * u, 44 * u, "\u25C0 Back",
+                           slate, 19 * u);
 
     // The trump-choice popup rests off screen to the right; the game slides it in.
     t.selectRungViewContainer = kit.panel(canvas, "selectRungViewContainer", {0, 0, 0}, W, H, dim);
-    t.RundSelectPopupView = popupPanel(kit, t.selectRungViewContainer, "RundSelectPopupView", at(W + 200, 0), 580 * u, 270 * u, u);
+    t.RundSelectPopupView = popupPanel(kit, t.selectRungViewContainer, "RundSelectPopupView", at(W + 200, 0),
+                                       580 * u, 270 * u, u);
     kit.label(t.RundSelectPopupView, "rungTitle", {0, 100 * u, 0}, "Choose the trump suit",
               {.size = 28 * u, .color = ink, .bold = true});
-    kit.label(t.RundSelectPopupView, "rungHint", {0, 68 * u, 0}, "You won the draw. Pick the suit you hold most of.",
-              {.size = 16 * u, .color = softInk});
+    kit.label(t.RundSelectPopupView, "rungHint", {0, 68 * u, 0},
+              "You won the draw. Pick the suit you hold most of.", {.size = 16 * u, .color = softInk});
     struct Suit {
         const char* button;
         const char* symbol;
@@ -130,36 +143,48 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
         ObjectHandle* field;
     };
     const Suit suits[4] = {
-        {"spadeRungButtonSelectRung", "spadeSymbol", "spadesHukamSymbol", "Spades", &t.spadeRungButtonSelectRung},
-        {"heartRungButtonSelectRung", "heartSymbol", "heartsHukamSymbol", "Hearts", &t.heartRungButtonSelectRung},
+        {"spadeRungButtonSelectRung", "spadeSymbol", "spadesHukamSymbol", "Spades",
+         &t.spadeRungButtonSelectRung},
+        {"heartRungButtonSelectRung", "heartSymbol", "heartsHukamSymbol", "Hearts",
+         &t.heartRungButtonSelectRung},
         {"clubRungButtonSelectRung", "clubSymbol", "clubHukamSymbol", "Clubs", &t.clubRungButtonSelectRung},
-        {"diamondRungButtonSelectRung", "diamondSymbol", "diamondHukamSymbol", "Diamonds", &t.diamondRungButtonSelectRung},
+        {"diamondRungButtonSelectRung", "diamondSymbol", "diamondHukamSymbol", "Diamonds",
+         &t.diamondRungButtonSelectRung},
     };
     for (int i = 0; i < 4; ++i) {
         const Suit& s = suits[i];
-        *s.field = kit.button(t.RundSelectPopupView, s.button, {(float(i) - 1.5f) * 124 * u, -32 * u, 0}, 108 * u,
-                              136 * u, "", {255, 255, 255, 255}, 16 * u);
+        *s.field = kit.button(t.RundSelectPopupView, s.button, {(float(i) - 1.5f) * 124 * u, -32 * u, 0},
+                              108 * u, 136 * u, "", {255, 255, 255, 255}, 16 * u);
         kit.image(*s.field, s.symbol, {0, 12 * u, 0}, 70 * u, 70 * u, s.sprite);
-        kit.label(*s.field, "suitName", {0, -46 * u, 0}, s.caption, {.size = 16 * u, .color = softInk, .bold = true});
+        kit.label(*s.field, "suitName", {0, -46 * u, 0}, s.caption,
+                  {.size = 16 * u, .color = softInk, .bold = true});
     }
 
     t.backPopupViewcontainer = kit.panel(canvas, "backPopupViewcontainer", {0, 0, 0}, W, H, dim);
-    ObjectHandle backView = popupPanel(kit, t.backPopupViewcontainer, "backView", {0, 0, 0}, 500 * u, 236 * u, u);
-    kit.label(backView, "backTitle", {0, 66 * u, 0}, "Leave this game?", {.size = 30 * u, .color = ink, .bold = true});
+    ObjectHandle backView =
+        popupPanel(kit, t.backPopupViewcontainer, "backView", {0, 0, 0}, 500 * u, 236 * u, u);
+    kit.label(backView, "backTitle", {0, 66 * u, 0}, "Leave this game?",
+              {.size = 30 * u, .color = ink, .bold = true});
     kit.label(backView, "backHint", {0, 26 * u, 0}, "The game goes on while this is open.",
               {.size = 17 * u, .color = softInk});
     t.btnQuit = kit.button(backView, "btnQuit", {-110 * u, -50 * u, 0}, 190 * u, 60 * u, "Quit", red, 24 * u);
-    t.btnCloseBackView = kit.button(backView, "btnCloseBackView", {110 * u, -50 * u, 0}, 190 * u, 60 * u, "Keep playing", green, 24 * u);
+    t.btnCloseBackView = kit.button(backView, "btnCloseBackView", {110 * u, -50 * u, 0}, 190 * u, 60 * u,
+                                    "Keep playing", green, 24 * u);
 
     t.GameResultPopupViewcontainer = kit.panel(canvas, "GameResultPopupViewcontainer", {0, 0, 0}, W, H, dim);
-    t.GameResultPopupView = popupPanel(kit, t.GameResultPopupViewcontainer, "GameResultPopupView", {0, 0, 0}, 660 * u, 320 * u, u);
-    ObjectHandle header = kit.panel(t.GameResultPopupView, "resultHeader", {0, 118 * u, 0}, 660 * u, 84 * u, {34, 92, 60, 255}, 22 * u);
+    t.GameResultPopupView = popupPanel(kit, t.GameResultPopupViewcontainer, "GameResultPopupView", {0, 0, 0},
+                                       660 * u, 320 * u, u);
+    ObjectHandle header = kit.panel(t.GameResultPopupView, "resultHeader", {0, 118 * u, 0}, 660 * u, 84 * u,
+                                    {34, 92, 60, 255}, 22 * u);
     kit.panel(header, "resultHeaderBase", {0, -28 * u, 0}, 660 * u, 28 * u, {34, 92, 60, 255});
-    kit.label(header, "resultTitle", {0, 4 * u, 0}, "Game over", {.size = 30 * u, .color = gold, .bold = true, .shadow = true});
+    kit.label(header, "resultTitle", {0, 4 * u, 0}, "Game over",
+              {.size = 30 * u, .color = gold, .bold = true, .shadow = true});
     t.gameResultText = kit.label(t.GameResultPopupView, "gameResultText", {0, 28 * u, 0}, "",
                                  {.size = 26 * u, .color = ink, .bold = true, .wrap = 580 * u});
-    t.btnPlayAgain1 = kit.button(t.GameResultPopupView, "btnPlayAgain1", {-125 * u, -114 * u, 0}, 210 * u, 64 * u, "Play again", green, 26 * u);
-    t.btnQuit1 = kit.button(t.GameResultPopupView, "btnQuit1", {125 * u, -114 * u, 0}, 210 * u, 64 * u, "Quit", red, 26 * u);
+    t.btnPlayAgain1 = kit.button(t.GameResultPopupView, "btnPlayAgain1", {-125 * u, -114 * u, 0}, 210 * u,
+                                 64 * u, "Play again", green, 26 * u);
+    t.btnQuit1 = kit.button(t.GameResultPopupView, "btnQuit1", {125 * u, -114 * u, 0}, 210 * u, 64 * u,
+                            "Quit", red, 26 * u);
 
     scene.setActive(t.selectRungViewContainer, false);
     scene.setActive(t.backPopupViewcontainer, false);

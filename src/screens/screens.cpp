@@ -30,7 +30,8 @@ void cardFan(DesignKit& kit, ObjectHandle canvas, const char* name, Vec3 at, con
     ObjectHandle fan = kit.panel(canvas, name, at, 0, 0);
     for (int i = 0; i < n; ++i) {
         const float t = float(i) - float(n - 1) / 2;
-        ObjectHandle card = kit.image(fan, "fanCard", {t * 26 * m.u, -std::abs(t) * 6 * m.u, 0}, m.cardW, m.cardH, faces[i]);
+        ObjectHandle card =
+            kit.image(fan, "fanCard", {t * 26 * m.u, -std::abs(t) * 6 * m.u, 0}, m.cardW, m.cardH, faces[i]);
         kit.scene.at(card).localRotation = -t * 11;
     }
 }
@@ -43,7 +44,8 @@ void buildStartScreen(Runtime& rt) {
     ObjectHandle canvas = kit.image({}, "Canvas", {W / 2, H / 2}, W, H, "tableFelt");
     rt.setCanvas(canvas);
     const float titleY = H / 2 - 104 * u;
-    kit.label(canvas, "title", {0, titleY, 0}, "Pelvaro", {.size = 88 * u, .color = gold, .bold = true, .shadow = true});
+    kit.label(canvas, "title", {0, titleY, 0}, "Pelvaro",
+              {.size = 88 * u, .color = gold, .bold = true, .shadow = true});
     kit.label(canvas, "subtitle", {0, titleY - 68 * u, 0}, "Four seats, two sides, one trump",
               {.size = 24 * u, .color = {236, 236, 226, 255}, .shadow = true});
     const char* aces[4] = {"Card/1S", "Card/1H", "Card/1C", "Card/1D"};
@@ -53,7 +55,8 @@ void buildStartScreen(Runtime& rt) {
 
     const char* names[3] = {"btn1Deck", "btn2Deck", "btn3Deck"};
     const char* captions[3] = {"Single Sir", "Double Sir", "Ace Rule"};
-    const char* blurbs[3] = {"Every hand counts at once", "Two in a row takes the pile", "Aces change the pairs"};
+    const char* blurbs[3] = {"Every hand counts at once", "Two in a row takes the pile",
+                             "Aces change the pairs"};
     const char* circleNames[3] = {"oneDeckCircleImage", "twoDeckCircleImage", "threeDeckCircleImage"};
     ObjectHandle circles[3], buttons[3];
     const float spacing = std::min(340 * u, W / 3.3f);
@@ -65,9 +68,12 @@ void buildStartScreen(Runtime& rt) {
                   {.size = 18 * u, .color = {240, 236, 220, 255}, .shadow = true});
     }
     const float rowY = -H / 2 + 64 * u;
-    ObjectHandle howTo = kit.button(canvas, "btnHowToPlay", {-260 * u, rowY, 0}, 220 * u, 58 * u, "How to play", blue, 24 * u);
-    ObjectHandle rate = kit.button(canvas, "btnRateUs", {0, rowY, 0}, 220 * u, 58 * u, "Rate us", amber, 24 * u);
-    ObjectHandle share = kit.button(canvas, "btnShare", {260 * u, rowY, 0}, 220 * u, 58 * u, "Share", green, 24 * u);
+    ObjectHandle howTo =
+        kit.button(canvas, "btnHowToPlay", {-260 * u, rowY, 0}, 220 * u, 58 * u, "How to play", blue, 24 * u);
+    ObjectHandle rate =
+        kit.button(canvas, "btnRateUs", {0, rowY, 0}, 220 * u, 58 * u, "Rate us", amber, 24 * u);
+    ObjectHandle share =
+        kit.button(canvas, "btnShare", {260 * u, rowY, 0}, 220 * u, 58 * u, "Share", green, 24 * u);
 
     auto dash = rt.addComponent<DashBoard>(circles[0], circles[1], circles[2]);
     bindButton(rt, buttons[0], dash, &DashBoard::btn1Deck);
@@ -86,7 +92,8 @@ void buildRulesScreen(Runtime& rt) {
     const float u = tableMetrics(W, H).u;
     ObjectHandle canvas = kit.image({}, "Canvas", {W / 2, H / 2}, W, H, "tableFelt");
     rt.setCanvas(canvas);
-    kit.label(canvas, "rulesTitle", {0, H / 2 - 44 * u, 0}, "How to play", {.size = 42 * u, .color = gold, .bold = true, .shadow = true});
+    kit.label(canvas, "rulesTitle", {0, H / 2 - 44 * u, 0}, "How to play",
+              {.size = 42 * u, .color = gold, .bold = true, .shadow = true});
     const float pageW = W - 80 * u, pageH = H - 160 * u;
     ObjectHandle page = kit.panel(canvas, "rulesPage", {0, -4 * u, 0}, pageW, pageH, paper, 20 * u);
     rt.scene.at(page).shadow = true;
@@ -98,10 +105,13 @@ void buildRulesScreen(Runtime& rt) {
     kit.label(page, "rulesText", {left, top - 36 * u, 0}, kRulesGameText, body);
     kit.label(page, "rulesModesTitle", {right, top, 0}, kRulesModesTitle, heading);
     kit.label(page, "rulesModesText", {right, top - 36 * u, 0}, kRulesModesText, body);
-    ObjectHandle back = kit.button(canvas, "btnBack", {-W / 2 + 76 * u, H / 2 - 40 * u, 0}, 112 * u, 44 * u, "\u25C0 Back", slate, 19 * u);
+    ObjectHandle back = kit.button(canvas, "btnBack", {-W / 2 + 76 * u, H / 2 - 40 * u, 0}, 112 * u, 44 * u,
+                                   "\u25C0 Back", slate, 19 * u);
     const float rowY = -H / 2 + 40 * u;
-    ObjectHandle playSingle = kit.button(canvas, "btnPlaySingleSir", {W / 2 - 380 * u, rowY, 0}, 220 * u, 50 * u, "Play Single Sir", red, 21 * u);
-    ObjectHandle playDouble = kit.button(canvas, "btnPlayDoubleSir", {W / 2 - 146 * u, rowY, 0}, 220 * u, 50 * u, "Play Double Sir", red, 21 * u);
+    ObjectHandle playSingle = kit.button(canvas, "btnPlaySingleSir", {W / 2 - 380 * u, rowY, 0}, 220 * u,
+                                         50 * u, "Play Single Sir", red, 21 * u);
+    ObjectHandle playDouble = kit.button(canvas, "btnPlayDoubleSir", {W / 2 - 146 * u, rowY, 0}, 220 * u,
+                                         50 * u, "Play Double Sir", red, 21 * u);
 
     auto rules = rt.addComponent<HowToPlay>();
     bindButton(rt, back, rules, &HowToPlay::btnBack);
@@ -117,10 +127,18 @@ void buildScreen(Runtime& rt, int screen) {
             rt.addComponent<SingleSir>(buildGameScreen(rt, false));
             rt.addComponent<ButtonActionForPlayScreens>();
             break;
-        case 2: rt.addComponent<DoubleSir>(buildGameScreen(rt, true)); break;
-        case 3: rt.addComponent<AceRule>(buildGameScreen(rt, true)); break;
-        case 4: buildRulesScreen(rt); break;
-        default: buildStartScreen(rt); break;
+        case 2:
+            rt.addComponent<DoubleSir>(buildGameScreen(rt, true));
+            break;
+        case 3:
+            rt.addComponent<AceRule>(buildGameScreen(rt, true));
+            break;
+        case 4:
+            buildRulesScreen(rt);
+            break;
+        default:
+            buildStartScreen(rt);
+            break;
     }
 }
 

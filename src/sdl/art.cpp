@@ -20,11 +20,16 @@ Paint suitPaint(int suit) { return isRed(suit) ? kRed : kBlack; }
 
 int suitOfLetter(char c) {
     switch (c) {
-        case 'S': return 1;
-        case 'D': return 2;
-        case 'C': return 3;
-        case 'H': return 4;
-        default: return 0;
+        case 'S':
+            return 1;
+        case 'D':
+            return 2;
+        case 'C':
+            return 3;
+        case 'H':
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -37,8 +42,10 @@ int numberAfter(const std::string& name, const char* prefix, std::string* rest =
     const char* last = name.data() + name.size();
     auto [end, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || end == first) return -1;
-    if (rest) rest->assign(end, last);
-    else if (end != last) return -1;
+    if (rest)
+        rest->assign(end, last);
+    else if (end != last)
+        return -1;
     return value;
 }
 
@@ -58,7 +65,8 @@ void text(Raster& r, const ArtPainter& p, Face face, float px, const char* s, fl
           bool flip = false) {
     const TextMask m = p.text(face, px, s);
     if (m.w == 0) return;
-    r.mask(m.alpha, m.w, m.h, int(std::lround(cx - float(m.w) / 2)), int(std::lround(cy - float(m.h) / 2)), c, flip);
+    r.mask(m.alpha, m.w, m.h, int(std::lround(cx - float(m.w) / 2)), int(std::lround(cy - float(m.h) / 2)), c,
+           flip);
 }
 
 const char* rankText(int n) {
@@ -81,9 +89,10 @@ const std::vector<PipAt>& pipLayout(int n) {
         l[6] = {{-1, 0}, {1, 0}, {-1, 0.5f}, {1, 0.5f}, {-1, 1}, {1, 1}};
         l[7] = {{-1, 0}, {1, 0}, {0, 0.25f}, {-1, 0.5f}, {1, 0.5f}, {-1, 1}, {1, 1}};
         l[8] = {{-1, 0}, {1, 0}, {0, 0.25f}, {-1, 0.5f}, {1, 0.5f}, {0, 0.75f}, {-1, 1}, {1, 1}};
-        l[9] = {{-1, 0}, {1, 0}, {-1, third}, {1, third}, {0, 0.5f}, {-1, 2 * third}, {1, 2 * third}, {-1, 1}, {1, 1}};
-        l[10] = {{-1, 0},     {1, 0},         {0, sixth}, {-1, third}, {1, third},
-                 {-1, 2 * third}, {1, 2 * third}, {0, 5 * sixth}, {-1, 1}, {1, 1}};
+        l[9] = {{-1, 0},         {1, 0},         {-1, third}, {1, third}, {0, 0.5f},
+                {-1, 2 * third}, {1, 2 * third}, {-1, 1},     {1, 1}};
+        l[10] = {{-1, 0},         {1, 0},         {0, sixth},     {-1, third}, {1, third},
+                 {-1, 2 * third}, {1, 2 * third}, {0, 5 * sixth}, {-1, 1},     {1, 1}};
         return l;
     }();
     return layouts[size_t(std::clamp(n, 2, 10))];
@@ -96,10 +105,17 @@ void paintCardFace(const ArtPainter& p, Raster& r, int number, int suit) {
     auto Y = [&](float units) { return units * h / 120; };
     const P2 mid{w / 2, h / 2};
     const float border = std::max(1.0f, 0.9f * k);
-    r.fill([&](float x, float y) { return sdf::roundedBox({x, y}, mid, w / 2 - 0.5f, h / 2 - 0.5f, 6.5f * k); },
-           rgb(140, 140, 146));
-    r.fill([&](float x, float y) { return sdf::roundedBox({x, y}, mid, w / 2 - 0.5f - border, h / 2 - 0.5f - border, 6.5f * k - border); },
-           [&](float, float y) { return mix(rgb(255, 255, 255), rgb(244, 242, 236), y / h); }, 0, 0, w, h);
+    r.fill(
+        [&](float x, float y) {
+            return sdf::roundedBox({x, y}, mid, w / 2 - 0.5f, h / 2 - 0.5f, 6.5f * k);
+        },
+        rgb(140, 140, 146));
+    r.fill(
+        [&](float x, float y) {
+            return sdf::roundedBox({x, y}, mid, w / 2 - 0.5f - border, h / 2 - 0.5f - border,
+                                   6.5f * k - border);
+        },
+        [&](float, float y) { return mix(rgb(255, 255, 255), rgb(244, 242, 236), y / h); }, 0, 0, w, h);
 
     const Paint ink = suitPaint(suit);
     // Corner indices, the lower one turned half a turn.
@@ -120,10 +136,15 @@ void paintCardFace(const ArtPainter& p, Raster& r, int number, int suit) {
         const float hw = (fx1 - fx0) / 2, hh = (fy1 - fy0) / 2;
         const Paint ground = isRed(suit) ? rgb(253, 233, 224) : rgb(228, 234, 247);
         r.fill([&](float x, float y) { return sdf::roundedBox({x, y}, fc, hw, hh, 3 * k); }, ink);
-        r.fill([&](float x, float y) { return sdf::roundedBox({x, y}, fc, hw - 1.5f * k, hh - 1.5f * k, 2 * k); }, ground);
         r.fill(
             [&](float x, float y) {
-                return std::fabs(sdf::roundedBox({x, y}, fc, hw - 3.6f * k, hh - 3.6f * k, 1.5f * k)) - 0.45f * k;
+                return sdf::roundedBox({x, y}, fc, hw - 1.5f * k, hh - 1.5f * k, 2 * k);
+            },
+            ground);
+        r.fill(
+            [&](float x, float y) {
+                return std::fabs(sdf::roundedBox({x, y}, fc, hw - 3.6f * k, hh - 3.6f * k, 1.5f * k)) -
+                       0.45f * k;
             },
             rgb(206, 160, 52));
         const char* letter = rankText(number);
@@ -143,27 +164,44 @@ void paintCardBack(Raster& r) {
     const float w = float(r.width()), h = float(r.height());
     const float k = std::min(w / 84, h / 120);
     const P2 mid{w / 2, h / 2};
-    r.fill([&](float x, float y) { return sdf::roundedBox({x, y}, mid, w / 2 - 0.5f, h / 2 - 0.5f, 6.5f * k); },
-           rgb(120, 120, 126));
-    r.fill([&](float x, float y) { return sdf::roundedBox({x, y}, mid, w / 2 - 1.5f, h / 2 - 1.5f, 6 * k); }, kWhite);
+    r.fill(
+        [&](float x, float y) {
+            return sdf::roundedBox({x, y}, mid, w / 2 - 0.5f, h / 2 - 0.5f, 6.5f * k);
+        },
+        rgb(120, 120, 126));
+    r.fill(
+        [&](float x, float y) {
+            return sdf::roundedBox({x, y}, mid, w / 2 - 1.5f, h / 2 - 1.5f, 6 * k);
+        },
+        kWhite);
     const float inset = 5 * k;
     const Paint deep = rgb(160, 24, 36), light = rgb(214, 72, 78);
     const float cell = 7 * k;
-    r.fill([&](float x, float y) { return sdf::roundedBox({x, y}, mid, w / 2 - inset, h / 2 - inset, 3.5f * k); },
-           [&](float x, float y) {
-               // A diamond lattice of fine lines.
-               const float a = (x - mid.x + y - mid.y) / cell, b = (x - mid.x - y + mid.y) / cell;
-               const float d = std::min(std::fabs(a - std::round(a)), std::fabs(b - std::round(b))) * cell * 0.7071f;
-               return mix(deep, light, std::clamp(0.7f * k + 0.5f - d, 0.0f, 1.0f));
-           },
-           0, 0, w, h);
     r.fill(
         [&](float x, float y) {
-            return std::fabs(sdf::roundedBox({x, y}, mid, w / 2 - inset - 3 * k, h / 2 - inset - 3 * k, 2 * k)) - 0.5f * k;
+            return sdf::roundedBox({x, y}, mid, w / 2 - inset, h / 2 - inset, 3.5f * k);
+        },
+        [&](float x, float y) {
+            // A diamond lattice of fine lines.
+            const float a = (x - mid.x + y - mid.y) / cell, b = (x - mid.x - y + mid.y) / cell;
+            const float d =
+                std::min(std::fabs(a - std::round(a)), std::fabs(b - std::round(b))) * cell * 0.7071f;
+            return mix(deep, light, std::clamp(0.7f * k + 0.5f - d, 0.0f, 1.0f));
+        },
+        0, 0, w, h);
+    r.fill(
+        [&](float x, float y) {
+            return std::fabs(
+                       sdf::roundedBox({x, y}, mid, w / 2 - inset - 3 * k, h / 2 - inset - 3 * k, 2 * k)) -
+                   0.5f * k;
         },
         rgb(255, 226, 200));
     r.fill([&](float x, float y) { return sdf::circle({x, y}, mid, 14 * k); }, deep);
-    r.fill([&](float x, float y) { return std::fabs(sdf::circle({x, y}, mid, 14 * k)) - 1.1f * k; }, rgb(255, 230, 200));
+    r.fill(
+        [&](float x, float y) {
+            return std::fabs(sdf::circle({x, y}, mid, 14 * k)) - 1.1f * k;
+        },
+        rgb(255, 230, 200));
     pip(r, 1, mid.x, mid.y, 15 * k, rgb(255, 236, 214));
 }
 
@@ -176,61 +214,102 @@ void paintAvatar(Raster& r, int n) {
     const Paint bg = hsv(hue, 0.50f, 0.86f);
     static const Paint skins[6] = {rgb(255, 219, 172), rgb(241, 194, 125), rgb(224, 172, 105),
                                    rgb(198, 134, 66),  rgb(141, 85, 36),   rgb(255, 228, 204)};
-    static const Paint hairs[6] = {rgb(38, 28, 24),  rgb(96, 62, 34),  rgb(214, 170, 84),
-                                   rgb(160, 62, 30), rgb(58, 58, 70),  rgb(226, 226, 226)};
+    static const Paint hairs[6] = {rgb(38, 28, 24),  rgb(96, 62, 34), rgb(214, 170, 84),
+                                   rgb(160, 62, 30), rgb(58, 58, 70), rgb(226, 226, 226)};
     const Paint skin = skins[(n * 5) % 6];
     const Paint hair = hairs[(n / 5) % 6];
     const Paint shirt = hsv(hue + 0.47f, 0.55f, 0.55f);
     const int style = n % 5;
     auto inside = [&](float d, P2 q) { return std::max(d, sdf::circle(q, {0, 0}, 0.90f)); };
     auto paint = [&](auto shape, Paint colour) {
-        r.fill([&](float x, float y) { const P2 q = norm(x, y); return inside(shape(q), q) * R; }, colour);
+        r.fill(
+            [&](float x, float y) {
+                const P2 q = norm(x, y);
+                return inside(shape(q), q) * R;
+            },
+            colour);
     };
     r.fill([&](float x, float y) { return sdf::circle(norm(x, y), {0, 0}, 0.99f) * R; }, kWhite);
-    r.fill([&](float x, float y) { return sdf::circle(norm(x, y), {0, 0}, 0.90f) * R; },
-           [&](float x, float y) { return mix(bg, kWhite, std::clamp(norm(x, y).y * 0.25f + 0.1f, 0.0f, 0.35f)); }, 0, 0,
-           float(r.width()), float(r.height()));
+    r.fill(
+        [&](float x, float y) {
+            return sdf::circle(norm(x, y), {0, 0}, 0.90f) * R;
+        },
+        [&](float x, float y) {
+            return mix(bg, kWhite, std::clamp(norm(x, y).y * 0.25f + 0.1f, 0.0f, 0.35f));
+        },
+        0, 0, float(r.width()), float(r.height()));
     if (style == 1)  // long hair falls behind the head
         paint([](P2 q) { return sdf::roundedBox(q, {0, -0.04f}, 0.42f, 0.36f, 0.2f); }, hair);
-    paint([](P2 q) {
-        const float ex = q.x / 0.72f, ey = (q.y + 1.02f) / 0.62f;
-        return (std::sqrt(ex * ex + ey * ey) - 1) * 0.62f;
-    }, shirt);
-    paint([](P2 q) { return sdf::roundedBox(q, {0, -0.33f}, 0.11f, 0.13f, 0.04f); }, mix(skin, kBlack, 0.12f));
+    paint(
+        [](P2 q) {
+            const float ex = q.x / 0.72f, ey = (q.y + 1.02f) / 0.62f;
+            return (std::sqrt(ex * ex + ey * ey) - 1) * 0.62f;
+        },
+        shirt);
+    paint(
+        [](P2 q) {
+            return sdf::roundedBox(q, {0, -0.33f}, 0.11f, 0.13f, 0.04f);
+        },
+        mix(skin, kBlack, 0.12f));
     paint([](P2 q) { return sdf::circle(q, {0, 0.08f}, 0.34f); }, skin);
     switch (style) {
         case 0:
         case 1:
         case 2:
-            paint([](P2 q) { return std::max(sdf::circle(q, {0, 0.12f}, 0.37f), 0.16f - q.y + 0.06f * std::fabs(q.x)); }, hair);
+            paint(
+                [](P2 q) {
+                    return std::max(sdf::circle(q, {0, 0.12f}, 0.37f), 0.16f - q.y + 0.06f * std::fabs(q.x));
+                },
+                hair);
             if (style == 2) paint([](P2 q) { return sdf::circle(q, {0, 0.52f}, 0.15f); }, hair);
             break;
         case 3:  // a cap with a brim
             paint([](P2 q) { return std::max(sdf::circle(q, {0, 0.14f}, 0.37f), 0.2f - q.y); }, shirt);
-            paint([](P2 q) { return sdf::roundedBox(q, {0.1f, 0.2f}, 0.4f, 0.05f, 0.04f); }, mix(shirt, kBlack, 0.3f));
+            paint(
+                [](P2 q) {
+                    return sdf::roundedBox(q, {0.1f, 0.2f}, 0.4f, 0.05f, 0.04f);
+                },
+                mix(shirt, kBlack, 0.3f));
             break;
         default:  // curls
-            paint([](P2 q) {
-                float d = 1e9f;
-                for (int i = 0; i <= 6; ++i) {
-                    const float a = kPi * (0.08f + 0.84f * float(i) / 6);
-                    d = std::min(d, sdf::circle(q, {0.31f * std::cos(a), 0.12f + 0.3f * std::sin(a)}, 0.13f));
-                }
-                return d;
-            }, hair);
+            paint(
+                [](P2 q) {
+                    float d = 1e9f;
+                    for (int i = 0; i <= 6; ++i) {
+                        const float a = kPi * (0.08f + 0.84f * float(i) / 6);
+                        d = std::min(
+                            d, sdf::circle(q, {0.31f * std::cos(a), 0.12f + 0.3f * std::sin(a)}, 0.13f));
+                    }
+                    return d;
+                },
+                hair);
             break;
     }
     const Paint eye = rgb(40, 32, 30);
-    paint([](P2 q) { return std::min(sdf::circle(q, {-0.12f, 0.07f}, 0.042f), sdf::circle(q, {0.12f, 0.07f}, 0.042f)); }, eye);
-    paint([](P2 q) { return std::max(std::fabs(sdf::circle(q, {0, 0.04f}, 0.15f)) - 0.022f, q.y + 0.03f); }, rgb(150, 50, 50));
-    paint([](P2 q) { return std::min(sdf::circle(q, {-0.2f, -0.04f}, 0.05f), sdf::circle(q, {0.2f, -0.04f}, 0.05f)); },
-          rgb(240, 120, 120, 0.35f));
+    paint(
+        [](P2 q) {
+            return std::min(sdf::circle(q, {-0.12f, 0.07f}, 0.042f), sdf::circle(q, {0.12f, 0.07f}, 0.042f));
+        },
+        eye);
+    paint(
+        [](P2 q) {
+            return std::max(std::fabs(sdf::circle(q, {0, 0.04f}, 0.15f)) - 0.022f, q.y + 0.03f);
+        },
+        rgb(150, 50, 50));
+    paint(
+        [](P2 q) {
+            return std::min(sdf::circle(q, {-0.2f, -0.04f}, 0.05f), sdf::circle(q, {0.2f, -0.04f}, 0.05f));
+        },
+        rgb(240, 120, 120, 0.35f));
     if (n % 7 == 3)
-        paint([](P2 q) {
-            const float lens = std::min(std::fabs(sdf::circle(q, {-0.12f, 0.07f}, 0.075f)),
-                                        std::fabs(sdf::circle(q, {0.12f, 0.07f}, 0.075f))) - 0.016f;
-            return std::min(lens, sdf::roundedBox(q, {0, 0.09f}, 0.05f, 0.012f, 0.01f));
-        }, rgb(30, 30, 36));
+        paint(
+            [](P2 q) {
+                const float lens = std::min(std::fabs(sdf::circle(q, {-0.12f, 0.07f}, 0.075f)),
+                                            std::fabs(sdf::circle(q, {0.12f, 0.07f}, 0.075f))) -
+                                   0.016f;
+                return std::min(lens, sdf::roundedBox(q, {0, 0.09f}, 0.05f, 0.012f, 0.01f));
+            },
+            rgb(30, 30, 36));
 }
 
 void paintSymbol(Raster& r, int suit) {
@@ -256,13 +335,22 @@ void paintCrown(Raster& r) {
     };
     r.fill([&](float x, float y) { return (crown(norm(x, y)) - 0.09f) * R; }, rgb(122, 78, 10));
     r.fill([&](float x, float y) { return crown(norm(x, y)) * R; },
-           [&](float x, float y) { return mix(rgb(255, 232, 120), rgb(226, 150, 24), (norm(x, y).y + 0.9f) / -1.8f + 1); },
+           [&](float x, float y) {
+               return mix(rgb(255, 232, 120), rgb(226, 150, 24), (norm(x, y).y + 0.9f) / -1.8f + 1);
+           },
            0, 0, w, h);
-    r.fill([&](float x, float y) { return sdf::circle(norm(x, y), {0, -0.62f}, 0.13f) * R; }, rgb(200, 30, 50));
-    r.fill([&](float x, float y) {
-        const P2 q = norm(x, y);
-        return std::min(sdf::circle(q, {-0.55f, -0.62f}, 0.1f), sdf::circle(q, {0.55f, -0.62f}, 0.1f)) * R;
-    }, rgb(40, 110, 210));
+    r.fill(
+        [&](float x, float y) {
+            return sdf::circle(norm(x, y), {0, -0.62f}, 0.13f) * R;
+        },
+        rgb(200, 30, 50));
+    r.fill(
+        [&](float x, float y) {
+            const P2 q = norm(x, y);
+            return std::min(sdf::circle(q, {-0.55f, -0.62f}, 0.1f), sdf::circle(q, {0.55f, -0.62f}, 0.1f)) *
+                   R;
+        },
+        rgb(40, 110, 210));
 }
 
 void paintDealer(const ArtPainter& p, Raster& r) {
@@ -271,11 +359,13 @@ void paintDealer(const ArtPainter& p, Raster& r) {
     r.fill([&](float x, float y) { return sdf::circle({x, y}, c, S / 2 - 0.5f); }, rgb(176, 34, 40));
     r.fill([&](float x, float y) { return sdf::circle({x, y}, c, S * 0.37f); }, kWhite);
     // Chip notches around the rim.
-    r.fill([&](float x, float y) {
-        const float a = std::atan2(y - c.y, x - c.x);
-        const float seg = std::fabs(std::fmod(a / (2 * kPi) * 8 + 8.25f, 1.0f) - 0.5f) - 0.25f;
-        return std::max({std::fabs(sdf::circle({x, y}, c, S * 0.44f)) - S * 0.04f, seg * S});
-    }, rgb(255, 255, 255, 0.9f));
+    r.fill(
+        [&](float x, float y) {
+            const float a = std::atan2(y - c.y, x - c.x);
+            const float seg = std::fabs(std::fmod(a / (2 * kPi) * 8 + 8.25f, 1.0f) - 0.5f) - 0.25f;
+            return std::max({std::fabs(sdf::circle({x, y}, c, S * 0.44f)) - S * 0.04f, seg * S});
+        },
+        rgb(255, 255, 255, 0.9f));
     text(r, p, Face::Bold, S * 0.5f, "D", c.x, c.y, rgb(176, 34, 40));
 }
 
@@ -283,13 +373,17 @@ void paintTurnCircle(Raster& r) {
     const float S = float(std::min(r.width(), r.height()));
     const P2 c{float(r.width()) / 2, float(r.height()) / 2};
     const float R = S / 2;
-    r.fill([&](float x, float y) { return sdf::circle({x, y}, c, R - 0.5f); },
-           [&](float x, float y) {
-               const float d = std::hypot(x - c.x, y - c.y) / R;
-               const float ring = std::exp(-std::pow((d - 0.86f) / 0.08f, 2.0f));
-               return Paint{1.0f, 0.86f, 0.36f, std::clamp(ring * 0.95f + (d < 0.86f ? 0.22f : 0.0f), 0.0f, 1.0f)};
-           },
-           0, 0, float(r.width()), float(r.height()));
+    r.fill(
+        [&](float x, float y) {
+            return sdf::circle({x, y}, c, R - 0.5f);
+        },
+        [&](float x, float y) {
+            const float d = std::hypot(x - c.x, y - c.y) / R;
+            const float ring = std::exp(-std::pow((d - 0.86f) / 0.08f, 2.0f));
+            return Paint{1.0f, 0.86f, 0.36f,
+                         std::clamp(ring * 0.95f + (d < 0.86f ? 0.22f : 0.0f), 0.0f, 1.0f)};
+        },
+        0, 0, float(r.width()), float(r.height()));
 }
 
 void paintModeCircle(Raster& r) {
@@ -297,18 +391,33 @@ void paintModeCircle(Raster& r) {
     const P2 c{float(r.width()) / 2, float(r.height()) / 2};
     const float R = S / 2;
     r.fill([&](float x, float y) { return sdf::circle({x, y}, c, R * 0.97f); }, rgb(0, 0, 0, 0.30f));
-    r.fill([&](float x, float y) { return std::fabs(sdf::circle({x, y}, c, R * 0.945f)) - R * 0.025f; }, kGold);
-    r.fill([&](float x, float y) {
-        const float a = std::atan2(y - c.y, x - c.x);
-        const float seg = (std::fabs(std::fmod(a / (2 * kPi) * 40 + 40, 1.0f) - 0.5f) - 0.22f) * R * 0.13f;
-        return std::max(std::fabs(sdf::circle({x, y}, c, R * 0.84f)) - R * 0.014f, seg);
-    }, rgb(255, 236, 180, 0.85f));
-    r.fill([&](float x, float y) { return std::fabs(sdf::circle({x, y}, c, R * 0.52f)) - R * 0.008f; }, rgb(255, 214, 110, 0.5f));
+    r.fill(
+        [&](float x, float y) {
+            return std::fabs(sdf::circle({x, y}, c, R * 0.945f)) - R * 0.025f;
+        },
+        kGold);
+    r.fill(
+        [&](float x, float y) {
+            const float a = std::atan2(y - c.y, x - c.x);
+            const float seg =
+                (std::fabs(std::fmod(a / (2 * kPi) * 40 + 40, 1.0f) - 0.5f) - 0.22f) * R * 0.13f;
+            return std::max(std::fabs(sdf::circle({x, y}, c, R * 0.84f)) - R * 0.014f, seg);
+        },
+        rgb(255, 236, 180, 0.85f));
+    r.fill(
+        [&](float x, float y) {
+            return std::fabs(sdf::circle({x, y}, c, R * 0.52f)) - R * 0.008f;
+        },
+        rgb(255, 214, 110, 0.5f));
     for (int i = 0; i < 8; ++i) {
         const float a = 2 * kPi * float(i) / 8 + kPi / 8;
         const int suit = i % 4 + 1;
         const float px = c.x + std::cos(a) * R * 0.68f, py = c.y - std::sin(a) * R * 0.68f;
-        r.fill([&](float x, float y) { return sdf::circle({x, y}, {px, py}, R * 0.115f); }, rgb(255, 250, 240, 0.95f));
+        r.fill(
+            [&](float x, float y) {
+                return sdf::circle({x, y}, {px, py}, R * 0.115f);
+            },
+            rgb(255, 250, 240, 0.95f));
         pip(r, suit, px, py, R * 0.14f, suitPaint(suit));
     }
 }
@@ -317,13 +426,19 @@ void paintPileSlot(Raster& r) {
     const float w = float(r.width()), h = float(r.height());
     const P2 mid{w / 2, h / 2};
     const float rad = std::min(w, h) * 0.09f;
-    r.fill([&](float x, float y) { return sdf::roundedBox({x, y}, mid, w / 2 - 1, h / 2 - 1, rad); }, rgb(255, 255, 255, 0.08f));
-    r.fill([&](float x, float y) {
-        // A dashed outline: solid along the corners' arcs would look heavy, so dash it.
-        const float along = (x + y) / std::max(4.0f, std::min(w, h) * 0.08f);
-        const float dash = (std::fabs(along - std::round(along)) - 0.22f) * std::min(w, h) * 0.08f;
-        return std::max(std::fabs(sdf::roundedBox({x, y}, mid, w / 2 - 2, h / 2 - 2, rad)) - 0.9f, dash);
-    }, rgb(255, 255, 255, 0.55f));
+    r.fill(
+        [&](float x, float y) {
+            return sdf::roundedBox({x, y}, mid, w / 2 - 1, h / 2 - 1, rad);
+        },
+        rgb(255, 255, 255, 0.08f));
+    r.fill(
+        [&](float x, float y) {
+            // A dashed outline: solid along the corners' arcs would look heavy, so dash it.
+            const float along = (x + y) / std::max(4.0f, std::min(w, h) * 0.08f);
+            const float dash = (std::fabs(along - std::round(along)) - 0.22f) * std::min(w, h) * 0.08f;
+            return std::max(std::fabs(sdf::roundedBox({x, y}, mid, w / 2 - 2, h / 2 - 2, rad)) - 0.9f, dash);
+        },
+        rgb(255, 255, 255, 0.55f));
 }
 
 void paintFelt(Raster& r) {
@@ -371,7 +486,8 @@ TextMask ArtPainter::text(Face face, float pixelSize, const char* utf8) const {
         m.h = y1 - y0 + 1;
         m.alpha.resize(size_t(m.w) * size_t(m.h));
         for (int y = 0; y < m.h; ++y)
-            for (int x = 0; x < m.w; ++x) m.alpha[size_t(y) * size_t(m.w) + size_t(x)] = float(alphaAt(x0 + x, y0 + y)) / 255.0f;
+            for (int x = 0; x < m.w; ++x)
+                m.alpha[size_t(y) * size_t(m.w) + size_t(x)] = float(alphaAt(x0 + x, y0 + y)) / 255.0f;
     }
     SDL_FreeSurface(rgba);
     return m;
@@ -382,11 +498,14 @@ Raster ArtPainter::placeholder(int w, int h) {
     const float fw = float(r.width()), fh = float(r.height());
     r.fill([](float, float) { return -1.0f; }, rgb(255, 0, 255));
     const float len = std::hypot(fw, fh);
-    r.fill([&](float x, float y) {
-        const float d1 = std::fabs(x * fh - y * fw) / len, d2 = std::fabs(x * fh + y * fw - fw * fh) / len;
-        const float frame = std::min({x, y, fw - x, fh - y});
-        return std::min({d1, d2, frame}) - 1.5f;
-    }, rgb(40, 0, 40));
+    r.fill(
+        [&](float x, float y) {
+            const float d1 = std::fabs(x * fh - y * fw) / len,
+                        d2 = std::fabs(x * fh + y * fw - fw * fh) / len;
+            const float frame = std::min({x, y, fw - x, fh - y});
+            return std::min({d1, d2, frame}) - 1.5f;
+        },
+        rgb(40, 0, 40));
     return r;
 }
 
@@ -430,8 +549,10 @@ bool ArtPainter::paint(const std::string& name, int w, int h, Raster& out) const
         paintAvatar(out, avatar);
         return true;
     }
-    static const std::pair<const char*, int> symbols[4] = {
-        {"spadesHukamSymbol", 1}, {"diamondHukamSymbol", 2}, {"clubHukamSymbol", 3}, {"heartsHukamSymbol", 4}};
+    static const std::pair<const char*, int> symbols[4] = {{"spadesHukamSymbol", 1},
+                                                           {"diamondHukamSymbol", 2},
+                                                           {"clubHukamSymbol", 3},
+                                                           {"heartsHukamSymbol", 4}};
     for (const auto& [symbol, suit] : symbols)
         if (name == symbol) {
             out = Raster(w, h);
@@ -489,8 +610,8 @@ ArtCache::Image ArtCache::paint(const std::string& name, int w, int h) {
     if (!image.pixels) return image;
     image.opaque = true;
     for (int y = 0; y < image.pixels->h && image.opaque; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(image.pixels->pixels) +
-                                                            size_t(y) * size_t(image.pixels->pitch));
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(image.pixels->pixels) + size_t(y) * size_t(image.pixels->pitch));
         for (int x = 0; x < image.pixels->w; ++x)
             if ((row[x] >> 24) != 255) {
                 image.opaque = false;
@@ -503,11 +624,13 @@ ArtCache::Image ArtCache::paint(const std::string& name, int w, int h) {
 SDL_Texture* ArtCache::upload(const Image& image, Color tint) {
     // Tints are baked into their own textures: a colour-modulated copy costs the software
     // renderer three times a plain one, and a card only ever has a few tints.
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(image.pixels, image.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(
+        image.pixels, image.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0);
     if (!s) return nullptr;
     if (tint.r != 255 || tint.g != 255 || tint.b != 255)
         for (int y = 0; y < s->h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
             for (int x = 0; x < s->w; ++x) {
                 const uint32_t p = row[x];
                 const uint32_t r = ((p >> 16) & 0xff) * tint.r / 255, g = ((p >> 8) & 0xff) * tint.g / 255,
@@ -533,7 +656,8 @@ SDL_Texture* ArtCache::texture(const std::string& name, float drawnW, float draw
     if (!bigEnough) {
         float w = 64, h = 64;
         if (!ArtPainter::nominalSize(name, screenW_, screenH_, w, h)) {
-            if (unknown_.insert(name).second && log_) log_("image not found: '" + name + "' (drawn as a placeholder)");
+            if (unknown_.insert(name).second && log_)
+                log_("image not found: '" + name + "' (drawn as a placeholder)");
             w = h = 64 / scale_;
         }
         const int pw = std::clamp(int(std::ceil(std::max(w * scale_, drawnW))), 1, 4096);
@@ -554,8 +678,9 @@ SDL_Texture* ArtCache::texture(const std::string& name, float drawnW, float draw
 bool ArtCache::prewarm(double budgetMs) {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
-        for (const char* s : {"tableFelt", "cardBack", "turnCircle", "pileSlot", "dealerIcon", "crown", "spadesHukamSymbol",
-                              "diamondHukamSymbol", "clubHukamSymbol", "heartsHukamSymbol"})
+        for (const char* s :
+             {"tableFelt", "cardBack", "turnCircle", "pileSlot", "dealerIcon", "crown", "spadesHukamSymbol",
+              "diamondHukamSymbol", "clubHukamSymbol", "heartsHukamSymbol"})
             n.emplace_back(s);
         for (char suit : {'S', 'D', 'C', 'H'})
             for (int v = 1; v <= 13; ++v) n.push_back("Card/" + std::to_string(v) + suit);

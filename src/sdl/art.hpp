@@ -26,7 +26,7 @@ struct ArtPainter {
 // The images as textures, painted on first use at the window's pixel scale and kept until the
 // scale changes. A name without art is logged once and drawn as a magenta placeholder.
 class ArtCache {
-public:
+  public:
     using Log = std::function<void(const std::string&)>;
     ArtCache(SDL_Renderer* renderer, Fonts& fonts, Log log);
     ~ArtCache();
@@ -36,13 +36,14 @@ public:
     void setView(float pixelScale, float screenW, float screenH);
     // The image tinted by `tint`'s colour (its alpha is the caller's). `drawnW` x `drawnH` is
     // the pixel size it is about to be drawn at; a much larger draw repaints it at that size.
-    SDL_Texture* texture(const std::string& name, float drawnW, float drawnH, Color tint = {255, 255, 255, 255});
+    SDL_Texture* texture(const std::string& name, float drawnW, float drawnH,
+                         Color tint = {255, 255, 255, 255});
     // Paints images the screens use, until `budgetMs` is spent; true once all are painted.
     bool prewarm(double budgetMs = 1e9);
     bool isPlaceholder(const std::string& name) const { return unknown_.count(name) != 0; }
     size_t size() const { return images_.size(); }
 
-private:
+  private:
     struct Image {
         SDL_Surface* pixels = nullptr;  // ARGB8888, untinted
         bool opaque = false;

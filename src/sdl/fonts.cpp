@@ -55,7 +55,9 @@ std::optional<FontFiles> findFontFiles(std::string& error) {
     }
     f.regular = match("DejaVu Sans:style=Book", "DejaVu Sans");
     if (f.regular.empty()) {
-        error = "the font DejaVu Sans was not found (install fonts-dejavu-core, or set PELVARO_FONT to a .ttf file)";
+        error =
+            "the font DejaVu Sans was not found (install fonts-dejavu-core, or set PELVARO_FONT to a .ttf "
+            "file)";
         return std::nullopt;
     }
     f.bold = match("DejaVu Sans:bold", "DejaVu Sans");

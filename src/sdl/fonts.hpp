@@ -21,7 +21,7 @@ std::optional<FontFiles> findFontFiles(std::string& error);
 
 // Opened faces by pixel size; the files are read once and kept in memory.
 class Fonts {
-public:
+  public:
     // Empty with a one-line reason when a file cannot be read or parsed.
     static std::unique_ptr<Fonts> open(const FontFiles& files, std::string& error);
     ~Fonts();
@@ -30,7 +30,7 @@ public:
 
     TTF_Font* get(Face face, int pixelSize);
 
-private:
+  private:
     Fonts() = default;
     struct File {
         std::string bytes;

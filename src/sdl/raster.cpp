@@ -7,12 +7,18 @@ Paint hsv(float h, float s, float v, float a) {
     const float i = std::floor(h * 6), f = h * 6 - i;
     const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (int(i) % 6) {
-        case 0: return {v, t, p, a};
-        case 1: return {q, v, p, a};
-        case 2: return {p, v, t, a};
-        case 3: return {p, q, v, a};
-        case 4: return {t, p, v, a};
-        default: return {v, p, q, a};
+        case 0:
+            return {v, t, p, a};
+        case 1:
+            return {q, v, p, a};
+        case 2:
+            return {p, v, t, a};
+        case 3:
+            return {p, q, v, a};
+        case 4:
+            return {t, p, v, a};
+        default:
+            return {v, p, q, a};
     }
 }
 
@@ -88,7 +94,8 @@ float suit(int suit, P2 p) {
             constexpr float k = 1.62f;
             return heart({p.x / k, (p.y + 0.9f) / k}) * k;
         }
-        default: return 1e9f;
+        default:
+            return 1e9f;
     }
 }
 
@@ -121,7 +128,8 @@ SDL_Surface* Raster::toSurface() const {
     if (!s) return nullptr;
     auto byte = [](float v) { return uint32_t(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f)); };
     for (int y = 0; y < h_; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
         for (int x = 0; x < w_; ++x) {
             const float* p = &px_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
             const float a = p[3];

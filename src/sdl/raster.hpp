@@ -13,7 +13,9 @@ namespace pelvaro {
 struct Paint {
     float r = 1, g = 1, b = 1, a = 1;
 };
-inline Paint rgb(int r, int g, int b, float a = 1) { return {float(r) / 255, float(g) / 255, float(b) / 255, a}; }
+inline Paint rgb(int r, int g, int b, float a = 1) {
+    return {float(r) / 255, float(g) / 255, float(b) / 255, a};
+}
 inline Paint mix(Paint x, Paint y, float t) {
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
@@ -39,7 +41,7 @@ inline float cut(float a, float b) { return std::max(a, -b); }
 
 // A small software canvas the start-up art is painted on, then turned into textures.
 class Raster {
-public:
+  public:
     Raster(int w, int h) : w_(std::max(1, w)), h_(std::max(1, h)), px_(size_t(w_) * size_t(h_) * 4, 0.0f) {}
     int width() const { return w_; }
     int height() const { return h_; }
@@ -71,7 +73,8 @@ public:
     }
     template <class Dist>
     void fill(Dist dist, Paint c, float x0, float y0, float x1, float y1) {
-        fill(dist, [c](float, float) { return c; }, x0, y0, x1, y1);
+        fill(
+            dist, [c](float, float) { return c; }, x0, y0, x1, y1);
     }
     template <class Dist>
     void fill(Dist dist, Paint c) {
@@ -87,7 +90,7 @@ public:
     // An ARGB8888 surface with straight alpha; the caller frees it.
     SDL_Surface* toSurface() const;
 
-private:
+  private:
     int w_, h_;
     std::vector<float> px_;
 };

@@ -83,7 +83,8 @@ void SceneRenderer::draw(const Runtime& rt, const Overlay& overlay) {
     SDL_SetRenderDrawColor(renderer_, 8, 10, 10, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect clip{int(std::floor(view_.offsetX)), int(std::floor(view_.offsetY)),
-                        int(std::ceil(view_.logicalW * view_.scale)), int(std::ceil(view_.logicalH * view_.scale))};
+                        int(std::ceil(view_.logicalW * view_.scale)),
+                        int(std::ceil(view_.logicalH * view_.scale))};
     SDL_RenderSetClipRect(renderer_, &clip);
 
     ringSeat_ = {};
@@ -123,7 +124,8 @@ void SceneRenderer::draw(const Runtime& rt, const Overlay& overlay) {
     overlay_ = nullptr;
 }
 
-void SceneRenderer::drawObject(const Scene& scene, ObjectHandle h, const Affine& parent, float rot, float sx, float sy) {
+void SceneRenderer::drawObject(const Scene& scene, ObjectHandle h, const Affine& parent, float rot, float sx,
+                               float sy) {
     const SceneObject& o = scene.at(h);
     if (!o.active) return;
     float lsx = o.localScale.x, lsy = o.localScale.y;
@@ -152,7 +154,9 @@ void SceneRenderer::drawObject(const Scene& scene, ObjectHandle h, const Affine&
     }
 
     switch (o.look) {
-        case Look::Panel: drawPanel(o, p, o.fill); break;
+        case Look::Panel:
+            drawPanel(o, p, o.fill);
+            break;
         case Look::Image:
             if (!o.sprite.empty()) {
                 const float w = o.width * p.sx, hh = o.height * p.sy;
@@ -162,19 +166,26 @@ void SceneRenderer::drawObject(const Scene& scene, ObjectHandle h, const Affine&
                     alpha *= std::clamp(1 - grown / o.fadeOverScale, 0.0f, 1.0f);
                 }
                 if (alpha > 0)
-                    if (SDL_Texture* t = art_.texture(o.sprite, std::fabs(w) * view_.scale, std::fabs(hh) * view_.scale, o.tint))
+                    if (SDL_Texture* t = art_.texture(o.sprite, std::fabs(w) * view_.scale,
+                                                      std::fabs(hh) * view_.scale, o.tint))
                         quad(t, p.x, p.y, w, hh, p.rot, uint8_t(std::lround(alpha * 255)));
             }
             break;
-        case Look::Label: drawLabel(o, p); break;
-        case Look::Button: drawButton(o, h, p); break;
-        case Look::None: break;
+        case Look::Label:
+            drawLabel(o, p);
+            break;
+        case Look::Button:
+            drawButton(o, h, p);
+            break;
+        case Look::None:
+            break;
     }
     for (int side = 0; side < 2; ++side) {
         if (h != piles_[side] || pileHands_[side] <= 0) continue;
         // A stack that grows with the side's hands, one back per hand up to five.
         const float w = o.width * p.sx, hh = o.height * p.sy, step = o.height * 0.035f;
-        if (SDL_Texture* back = art_.texture("cardBack", std::fabs(w) * view_.scale, std::fabs(hh) * view_.scale))
+        if (SDL_Texture* back =
+                art_.texture("cardBack", std::fabs(w) * view_.scale, std::fabs(hh) * view_.scale))
             for (int k = 0; k < std::min(pileHands_[side], 5); ++k)
                 quad(back, p.x + float(k) * step * 0.6f, p.y + float(k) * step, w, hh, p.rot);
     }
@@ -205,7 +216,8 @@ void SceneRenderer::drawPanel(const SceneObject& o, const Place& p, Color fill) 
     if (turn < 0) turn += 360;
     if (o.cornerRadius <= 0 && (turn < 0.01f || turn > 359.99f)) {
         const float w = std::fabs(o.width * p.sx), h = std::fabs(o.height * p.sy);
-        const SDL_FRect d{view_.pixelX(p.x - w / 2), view_.pixelY(p.y + h / 2), w * view_.scale, h * view_.scale};
+        const SDL_FRect d{view_.pixelX(p.x - w / 2), view_.pixelY(p.y + h / 2), w * view_.scale,
+                          h * view_.scale};
         SDL_SetRenderDrawBlendMode(renderer_, fill.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
         SDL_RenderFillRectF(renderer_, &d);
@@ -257,7 +269,8 @@ void SceneRenderer::drawText(const TextLook& o, const Place& p) {
     }
     if (o.shadow) {
         const float d = std::max(1.0f, 0.06f * o.fontSize);
-        if (Text* s = text(o.text, px, o.bold, o.wrap * view_.scale * q, o.left, {0, 0, 0, scaleByte(o.color.a, 0.5f)}))
+        if (Text* s = text(o.text, px, o.bold, o.wrap * view_.scale * q, o.left,
+                           {0, 0, 0, scaleByte(o.color.a, 0.5f)}))
             quad(s->texture, cx + d * p.sx, cy - d * p.sy, w, h, p.rot);
         t->used = frame_;
     }
@@ -270,16 +283,22 @@ void SceneRenderer::drawOverlay(const Runtime& rt, const Overlay& overlay) {
         const GameTable& t = match->table();
         if (rt.scene.alive(t.userSeatBGCircle) && rt.scene.activeInHierarchy(t.userSeatBGCircle)) {
             const float y = match->rowY() + m.cardH / 2 + 0.025f * float(rt.width) + 30 * m.u;
-            drawText({"Your turn: tap a card, tap it again to play", 17 * m.u, {255, 255, 255, 255}, {150, 100, 10, 230},
-                      0, true, false, false},
+            drawText({"Your turn: tap a card, tap it again to play",
+                      17 * m.u,
+                      {255, 255, 255, 255},
+                      {150, 100, 10, 230},
+                      0,
+                      true,
+                      false,
+                      false},
                      {float(rt.width) / 2, y, 0, 1, 1});
         }
     }
     if (overlay.noticeFor > 0 && !overlay.notice.empty()) {
         // Fading would cost a blended copy per frame; the notice steps out in three looks.
         const float alpha = overlay.noticeFor > 0.3f ? 1.0f : overlay.noticeFor > 0.15f ? 0.66f : 0.33f;
-        drawText({overlay.notice, 20 * m.u, withAlpha({255, 255, 255, 255}, alpha), withAlpha({20, 20, 24, 230}, alpha), 0,
-                  true, false, false},
+        drawText({overlay.notice, 20 * m.u, withAlpha({255, 255, 255, 255}, alpha),
+                  withAlpha({20, 20, 24, 230}, alpha), 0, true, false, false},
                  {float(rt.width) / 2, 132 * m.u, 0, 1, 1});
     }
 }
@@ -324,15 +343,20 @@ SDL_Texture* SceneRenderer::shape(Shape kind, float w, float h, float radius, Co
     auto box = [&](float x, float y) { return sdf::roundedBox({x, y}, mid, fw / 2, fh / 2, fr); };
     const Paint c{float(color.r) / 255, float(color.g) / 255, float(color.b) / 255, float(color.a) / 255};
     switch (kind) {
-        case Shape::Flat: r.fill(box, c); break;
+        case Shape::Flat:
+            r.fill(box, c);
+            break;
         case Shape::Raised: {
             // Lit from above, with a darker lip along the bottom edge.
             const float lip = std::max(2.0f, fh * 0.07f);
-            r.fill(box, [&](float, float y) {
-                const float t = std::clamp((y - mid.y + fh / 2) / fh, 0.0f, 1.0f);
-                const float v = y > mid.y + fh / 2 - lip ? 0.7f : 1.0f - 0.16f * t;
-                return Paint{c.r * v, c.g * v, c.b * v, c.a};
-            }, 0, 0, float(r.width()), float(r.height()));
+            r.fill(
+                box,
+                [&](float, float y) {
+                    const float t = std::clamp((y - mid.y + fh / 2) / fh, 0.0f, 1.0f);
+                    const float v = y > mid.y + fh / 2 - lip ? 0.7f : 1.0f - 0.16f * t;
+                    return Paint{c.r * v, c.g * v, c.b * v, c.a};
+                },
+                0, 0, float(r.width()), float(r.height()));
             break;
         }
         case Shape::Shadow:
@@ -355,8 +379,8 @@ SDL_Texture* SceneRenderer::shape(Shape kind, float w, float h, float radius, Co
     return t;
 }
 
-SceneRenderer::Text* SceneRenderer::text(const std::string& s, float pixelSize, bool bold, float wrapPixels, bool left,
-                                         Color color) {
+SceneRenderer::Text* SceneRenderer::text(const std::string& s, float pixelSize, bool bold, float wrapPixels,
+                                         bool left, Color color) {
     const int px = std::max(4, int(std::lround(pixelSize)));
     const int wrap = std::max(0, int(std::lround(wrapPixels)));
     auto key = std::make_tuple(s, px, bold, wrap, left, pack(color));

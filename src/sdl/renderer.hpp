@@ -14,18 +14,18 @@ namespace pelvaro {
 
 // What the window adds to the scene when it draws: press feedback, the turn marker, notices.
 struct Overlay {
-    ObjectHandle hovered;        // a button under the mouse
-    ObjectHandle pressed;        // a button pressed a moment ago
-    float pressedFor = 0;        // seconds of press feedback left
-    float clock = 0;             // seconds, for the turn marker's pulse
-    std::string notice;          // a short message at the bottom, fading out
-    float noticeFor = 0;         // seconds left
+    ObjectHandle hovered;  // a button under the mouse
+    ObjectHandle pressed;  // a button pressed a moment ago
+    float pressedFor = 0;  // seconds of press feedback left
+    float clock = 0;       // seconds, for the turn marker's pulse
+    std::string notice;    // a short message at the bottom, fading out
+    float noticeFor = 0;   // seconds left
 };
 
 // Draws the shown objects under the canvas, parents before children, with their world
 // placement, tint and alpha; y-up logical pixels become y-down window pixels here only.
 class SceneRenderer {
-public:
+  public:
     SceneRenderer(SDL_Renderer* renderer, Fonts& fonts, ArtCache& art);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
@@ -43,7 +43,7 @@ public:
     // The seat panel of the computer seat about to play, if any.
     static ObjectHandle thinkingSeat(const Runtime& rt);
 
-private:
+  private:
     struct Affine {
         float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     };

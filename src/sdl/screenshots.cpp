@@ -78,7 +78,7 @@ struct Moment {
 // comes. The trump popup needs the human to win the draw, so games follow one another through
 // play again until one does; any seed gets there within a few games.
 class Director {
-public:
+  public:
     Director(Session& s, MatchController& m) : s_(s), rt_(s.runtime()), m_(m), autoplay_(rt_, m) {}
 
     // Plays until every moment is shot; false when the seed never gave the human the trump call.
@@ -99,9 +99,11 @@ public:
             const size_t dealing = m_.dealingCards().size();
             if (dealing == 0 && dealingBefore_ > 0) laidOut_.seen = now;
             dealingBefore_ = dealing;
-            if (laidOut_.seen >= 0) watch(laidOut_, true, 0.96, shots);  // laid out, just before the first lead
+            if (laidOut_.seen >= 0)
+                watch(laidOut_, true, 0.96, shots);  // laid out, just before the first lead
 
-            if (!progress_.done && m_.userTurn() && m_.currentHand().size() >= 2 && m_.seatCards(0).size() <= 10) {
+            if (!progress_.done && m_.userTurn() && m_.currentHand().size() >= 2 &&
+                m_.seatCards(0).size() <= 10) {
                 if (progress_.seen < 0) liftPlayableCard();
                 watch(progress_, true, 0.25, shots);
                 hold = !progress_.done;
@@ -128,9 +130,10 @@ public:
         return true;
     }
 
-private:
+  private:
     bool allDone() const {
-        return draw_.done && popup_.done && laidOut_.done && progress_.done && collection_.done && result_.done;
+        return draw_.done && popup_.done && laidOut_.done && progress_.done && collection_.done &&
+               result_.done;
     }
     void newGame() {
         for (Moment* m : {&draw_, &popup_, &laidOut_, &progress_, &collection_, &result_})
@@ -172,7 +175,8 @@ private:
 int runScreenshots(const ScreenshotOptions& o) {
     std::string why;
     MadeFolders folders;
-    if (!writableDirectory(o.directory, folders, why)) return fail("cannot write screenshots to '" + o.directory + "': " + why);
+    if (!writableDirectory(o.directory, folders, why))
+        return fail("cannot write screenshots to '" + o.directory + "': " + why);
     if (o.screen < 1 || o.screen > 3) return fail("screenshots need a game screen, 1 to 3");
     preferOffscreenDriver();
     SessionOptions so;
@@ -204,7 +208,8 @@ int runScreenshots(const ScreenshotOptions& o) {
     if (!match) return fail("screen " + std::to_string(o.screen) + " has no game");
     Director director(*session, *match);
     if (!director.run(shots))
-        return fail("seed " + std::to_string(o.seed) + " never gave the human the trump call; try another --seed");
+        return fail("seed " + std::to_string(o.seed) +
+                    " never gave the human the trump call; try another --seed");
 
     // Everything is in memory; write it, and take it all back if any file fails.
     std::vector<fs::path> written;

@@ -43,15 +43,18 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a display (") + SDL_GetError() +
-                "); without a screen run with SDL_VIDEODRIVER=offscreen, or play headless with `pelvaro simulate`";
+                "); without a screen run with SDL_VIDEODRIVER=offscreen, or play headless with `pelvaro "
+                "simulate`";
         return nullptr;
     }
     s->videoUp_ = true;
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (invisible && o.needDisplay && !std::getenv("SDL_VIDEODRIVER")) {
-        error = "no display found; to run without a screen set SDL_VIDEODRIVER=offscreen, or play headless with "
-                "`pelvaro simulate`";
+        error =
+            "no display found; to run without a screen set SDL_VIDEODRIVER=offscreen, or play headless with "
+            "`pelvaro simulate`";
         return nullptr;
     }
     if (TTF_Init() != 0) {
@@ -71,20 +74,24 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
     int wh = o.windowHeight > 0 ? o.windowHeight : o.height;
     SDL_Rect usable;
     if (o.windowWidth <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        const float fit = std::min({1.0f, 0.92f * float(usable.w) / float(ww), 0.92f * float(usable.h) / float(wh)});
+        const float fit =
+            std::min({1.0f, 0.92f * float(usable.w) / float(ww), 0.92f * float(usable.h) / float(wh)});
         ww = int(float(ww) * fit);
         wh = int(float(wh) * fit);
     }
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     s->window_ = SDL_CreateWindow("Pelvaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
     if (!s->window_) {
         error = std::string("cannot open a window (") + SDL_GetError() +
-                "); without a screen run with SDL_VIDEODRIVER=offscreen, or play headless with `pelvaro simulate`";
+                "); without a screen run with SDL_VIDEODRIVER=offscreen, or play headless with `pelvaro "
+                "simulate`";
         return nullptr;
     }
     SDL_SetWindowMinimumSize(s->window_, 320, 180);
     if (!software)
-        s->renderer_ = SDL_CreateRenderer(s->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        s->renderer_ =
+            SDL_CreateRenderer(s->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!s->renderer_) s->renderer_ = SDL_CreateRenderer(s->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!s->renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
@@ -93,9 +100,8 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
 
     Session* self = s.get();
     s->platform_ = std::make_unique<DesktopPlatform>(o.seed ? Random(*o.seed) : Random::fromOs());
-    s->art_ = std::make_unique<ArtCache>(s->renderer_, *s->fonts_, [self](const std::string& line) {
-        self->platform_->log(line);
-    });
+    s->art_ = std::make_unique<ArtCache>(s->renderer_, *s->fonts_,
+                                         [self](const std::string& line) { self->platform_->log(line); });
     s->scene_ = std::make_unique<SceneRenderer>(s->renderer_, *s->fonts_, *s->art_);
     s->scene_->setSmoothTurns(o.smoothTurns);
     s->rt_ = std::make_unique<Runtime>(*s->platform_, buildScreen, o.width, o.height);
@@ -118,7 +124,8 @@ Session::~Session() {
 
 void Session::updateView(bool refresh) {
     int pw = 0, ph = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) SDL_GetWindowSize(window_, &pw, &ph);
+    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0)
+        SDL_GetWindowSize(window_, &pw, &ph);
     scene_->setView(View::fit(float(rt_->width), float(rt_->height), pw, ph), refresh);
 }
 
@@ -170,7 +177,8 @@ void Session::backKey(bool down) {
 
 bool Session::handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 pointerDown(float(e.button.x), float(e.button.y));
@@ -199,7 +207,8 @@ bool Session::handle(const SDL_Event& e) {
                 resizeSettle_ = 0.25f;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }
@@ -254,7 +263,8 @@ bool anyShownTween(const Runtime& rt, ObjectHandle h) {
 }  // namespace
 
 bool Session::moving() const {
-    if (rt_->needsFrames() || overlay_.pressedFor > 0 || overlay_.noticeFor > 0 || resizeSettle_ >= 0) return true;
+    if (rt_->needsFrames() || overlay_.pressedFor > 0 || overlay_.noticeFor > 0 || resizeSettle_ >= 0)
+        return true;
     if (rt_->scene.alive(rt_->canvas()) && anyShownTween(*rt_, rt_->canvas())) return true;
     return bool(SceneRenderer::thinkingSeat(*rt_));
 }

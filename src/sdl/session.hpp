@@ -19,17 +19,17 @@ namespace pelvaro {
 // The desktop's stand-ins: share copies to the clipboard, Rate us opens the store address
 // through SDL's URL opener (never a shell), advertising is logged; each says so on screen.
 class DesktopPlatform : public LocalPlatform {
-public:
+  public:
     explicit DesktopPlatform(Random random);
     void share(const std::string& title, const std::string& text) override;
     void openUri(const std::string& uri) override;
 
-    std::function<bool(const std::string&)> openUrl;        // SDL_OpenURL unless replaced
+    std::function<bool(const std::string&)> openUrl;          // SDL_OpenURL unless replaced
     std::function<bool(const std::string&)> copyToClipboard;  // SDL_SetClipboardText unless replaced
     // The latest notice for the screen, handed out once.
     std::string takeNotice() { return std::exchange(notice_, {}); }
 
-private:
+  private:
     std::string notice_;
 };
 
@@ -37,19 +37,19 @@ private:
 void preferOffscreenDriver();
 
 struct SessionOptions {
-    int width = 1280, height = 720;          // the logical screen
-    int windowWidth = 0, windowHeight = 0;   // 0: the logical size, shrunk to fit the display
+    int width = 1280, height = 720;         // the logical screen
+    int windowWidth = 0, windowHeight = 0;  // 0: the logical size, shrunk to fit the display
     std::optional<uint64_t> seed;
     bool software = false;  // the software renderer (offscreen runs, tests, benchmarks)
     bool hidden = false;
-    bool smoothTurns = true;  // software renderer: filter turned images (slower)
+    bool smoothTurns = true;   // software renderer: filter turned images (slower)
     bool needDisplay = false;  // refuse SDL's silent fallback to a driver that shows nothing
     int startScreen = 0;
 };
 
 // One window with its renderer, the game runtime on it and the input that drives it.
 class Session {
-public:
+  public:
     // Empty with one line saying why (no font, no display) when it cannot open.
     static std::unique_ptr<Session> open(const SessionOptions& options, std::string& error);
     ~Session();
@@ -83,7 +83,7 @@ public:
     SDL_FPoint toWindow(float x, float y) const;
     void updateView(bool refresh = true);
 
-private:
+  private:
     Session() = default;
     ObjectHandle hitAt(float wx, float wy) const;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "match/match_controller.hpp"
@@ -17,7 +17,9 @@ using Clock = std::chrono::steady_clock;
 // Taken while the program loads, before main(): start-up is measured from here.
 const Clock::time_point kProcessStart = Clock::now();
 
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 double cpuMs() { return double(std::clock()) * 1000.0 / CLOCKS_PER_SEC; }
 
@@ -76,11 +78,13 @@ int runBenchmark(const WindowOptions& o) {
         cpu.push_back(cpuMs() - t0);
     }
     std::sort(cpu.begin(), cpu.end());
-    std::printf("start-up to first frame: %.1f ms (then %.1f ms to paint the rest of the art)\n", startup, prewarm);
-    std::printf("busiest table, %d frames (%zu cards in flight, %zu in the row, software renderer): "
-                "CPU per frame median %.2f ms, max %.2f ms (its first frame, painting the table: %.2f ms)\n",
-                o.benchFrames, match->dealingCards().size(), match->seatCards(0).size(), cpu[cpu.size() / 2],
-                cpu.back(), firstTable);
+    std::printf("start-up to first frame: %.1f ms (then %.1f ms to paint the rest of the art)\n", startup,
+                prewarm);
+    std::printf(
+        "busiest table, %d frames (%zu cards in flight, %zu in the row, software renderer): "
+        "CPU per frame median %.2f ms, max %.2f ms (its first frame, painting the table: %.2f ms)\n",
+        o.benchFrames, match->dealingCards().size(), match->seatCards(0).size(), cpu[cpu.size() / 2],
+        cpu.back(), firstTable);
     return 0;
 }
 }  // namespace

@@ -26,8 +26,11 @@ bool Autoplay::act() {
     if (own.empty()) planBuilt_ = false;
     if (match_.awaitingTrumpChoice()) {
         const GameTable& t = match_.table();
-        const ObjectHandle buttons[5] = {{}, t.spadeRungButtonSelectRung, t.diamondRungButtonSelectRung,
-                                         t.clubRungButtonSelectRung, t.heartRungButtonSelectRung};
+        const ObjectHandle buttons[5] = {{},
+                                         t.spadeRungButtonSelectRung,
+                                         t.diamondRungButtonSelectRung,
+                                         t.clubRungButtonSelectRung,
+                                         t.heartRungButtonSelectRung};
         rt_.press(buttons[findoutMaximumCardType(viewsOf(match_, own).span())]);
         return true;
     }
@@ -39,8 +42,8 @@ bool Autoplay::act() {
     }
     const Views partner = viewsOf(match_, match_.seatCards(2));
     const Views hand = viewsOf(match_, match_.currentHand());
-    const int index = chooseComputerCard({mine.span(), partner.span(), plan_, opponentsTeamMateOf(0)}, hand.span(),
-                                         match_.trump());
+    const int index = chooseComputerCard({mine.span(), partner.span(), plan_, opponentsTeamMateOf(0)},
+                                         hand.span(), match_.trump());
     if (index < 0) return false;
     const ObjectHandle card = own[size_t(index)];
     strikeFromPlan(plan_, mine.buf[size_t(index)]);

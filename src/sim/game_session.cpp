@@ -19,13 +19,27 @@ struct GameSession::EndWatch : MatchObserver {
     MatchObserver* next = nullptr;
     bool ended = false;
     const char* text = "";
-    void onDraw(std::span<const CardView> c) override { if (next) next->onDraw(c); }
-    void onTrumpCaller(int s) override { if (next) next->onTrumpCaller(s); }
-    void onDeal() override { if (next) next->onDeal(); }
-    void onTrump(int h) override { if (next) next->onTrump(h); }
-    void onDealEnded() override { if (next) next->onDealEnded(); }
-    void onHandResolved(std::span<const CardView> c, const CardView& w) override { if (next) next->onHandResolved(c, w); }
-    void onHandsCredited(int s, int h) override { if (next) next->onHandsCredited(s, h); }
+    void onDraw(std::span<const CardView> c) override {
+        if (next) next->onDraw(c);
+    }
+    void onTrumpCaller(int s) override {
+        if (next) next->onTrumpCaller(s);
+    }
+    void onDeal() override {
+        if (next) next->onDeal();
+    }
+    void onTrump(int h) override {
+        if (next) next->onTrump(h);
+    }
+    void onDealEnded() override {
+        if (next) next->onDealEnded();
+    }
+    void onHandResolved(std::span<const CardView> c, const CardView& w) override {
+        if (next) next->onHandResolved(c, w);
+    }
+    void onHandsCredited(int s, int h) override {
+        if (next) next->onHandsCredited(s, h);
+    }
     void onGameEnd(const char* t) override {
         ended = true;
         text = t;
@@ -64,7 +78,8 @@ GameSession::Result GameSession::play(uint64_t game, MatchObserver* observer) {
         }
         if (!driver_->tick(end)) {
             match_->observer = nullptr;
-            throw std::runtime_error("game " + std::to_string(game) + " stalled at t=" + std::to_string(rt_->now()));
+            throw std::runtime_error("game " + std::to_string(game) +
+                                     " stalled at t=" + std::to_string(rt_->now()));
         }
         autoplay_->act();
     }

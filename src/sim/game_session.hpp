@@ -14,7 +14,7 @@ uint64_t gameSeed(uint64_t seed, uint64_t game);
 // One game screen on a headless runtime with seat 0 on autoplay, playing games in a row
 // through the result popup's play-again button, as a person would.
 class GameSession {
-public:
+  public:
     // screen: 1 SingleSir, 2 DoubleSir, 3 AceRule.
     GameSession(int screen, uint64_t seed, uint64_t firstGame);
     ~GameSession();
@@ -31,7 +31,7 @@ public:
     Runtime& runtime() { return *rt_; }
     LocalPlatform& platform() { return platform_; }
 
-private:
+  private:
     struct EndWatch;
     LocalPlatform platform_;
     std::unique_ptr<Runtime> rt_;

@@ -20,10 +20,14 @@ namespace pelvaro {
 
 const char* modeName(int screen) {
     switch (screen) {
-        case 1: return "SingleSir";
-        case 2: return "DoubleSir";
-        case 3: return "AceRule";
-        default: return "?";
+        case 1:
+            return "SingleSir";
+        case 2:
+            return "DoubleSir";
+        case 3:
+            return "AceRule";
+        default:
+            return "?";
     }
 }
 
@@ -67,14 +71,15 @@ void add(ModeStats& into, const ModeStats& s) {
 void drawProgress(uint64_t done, uint64_t total, const char* mode) {
     constexpr int kWidth = 30;
     const int filled = total ? int(double(done) / double(total) * kWidth) : kWidth;
-    std::fprintf(stderr, "\r%-10s [%.*s%*s] %3d%%", mode, filled, "##############################", kWidth - filled, "",
-                 total ? int(100 * done / total) : 100);
+    std::fprintf(stderr, "\r%-10s [%.*s%*s] %3d%%", mode, filled, "##############################",
+                 kWidth - filled, "", total ? int(100 * done / total) : 100);
     std::fflush(stderr);
 }
 
 }  // namespace
 
-ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std::ostream* trace, bool progress) {
+ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std::ostream* trace,
+                       bool progress) {
     const auto start = std::chrono::steady_clock::now();
     const uint64_t workers = std::max<uint64_t>(1, std::min<uint64_t>(uint64_t(jobs), games));
     const uint64_t chunkSize = std::clamp<uint64_t>(games / (workers * 8), 1, 2000);
@@ -128,7 +133,8 @@ ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std:
         std::unique_lock lock(mutex);
         while (!chunkDone.wait_for(lock, std::chrono::milliseconds(100), [&] { return c.done; })) {
             const auto now = std::chrono::steady_clock::now();
-            if (progress && now - start > std::chrono::seconds(1) && now - lastDraw > std::chrono::milliseconds(100)) {
+            if (progress && now - start > std::chrono::seconds(1) &&
+                now - lastDraw > std::chrono::milliseconds(100)) {
                 drawProgress(finished, games, modeName(screen));
                 lastDraw = now;
                 drawn = true;
@@ -157,7 +163,9 @@ void printSummary(std::ostream& out, int screen, const ModeStats& s) {
     const bool court = screen == 2;
     const double n = double(std::max<uint64_t>(1, s.games));
     out << mode << '\n' << std::fixed;
-    auto row = [&](const char* label, auto value) { out << "  " << std::left << std::setw(22) << label << std::right << std::setw(10) << value << '\n'; };
+    auto row = [&](const char* label, auto value) {
+        out << "  " << std::left << std::setw(22) << label << std::right << std::setw(10) << value << '\n';
+    };
     row("games", s.games);
     row("own-side wins", s.wins);
     row("losses", s.losses);
@@ -168,8 +176,8 @@ void printSummary(std::ostream& out, int screen, const ModeStats& s) {
     row("mean hands, own side", double(s.handsOwn) / n);
     row("mean hands, opponents", double(s.handsOpponent) / n);
     if (screen != 1) row("mean hands left held", double(s.handsHeld) / n);
-    out << std::setprecision(3) << mode << ": " << s.games << " games in " << s.seconds << " s, " << std::setprecision(0)
-        << (s.seconds > 0 ? double(s.games) / s.seconds : 0.0) << " games/s\n";
+    out << std::setprecision(3) << mode << ": " << s.games << " games in " << s.seconds << " s, "
+        << std::setprecision(0) << (s.seconds > 0 ? double(s.games) / s.seconds : 0.0) << " games/s\n";
     out.unsetf(std::ios::floatfield);
 }
 }  // namespace

@@ -11,7 +11,7 @@ struct SimulateOptions {
     uint64_t games = 0;
     uint64_t seed = 0;
     int jobs = 1;
-    std::string trace;  // empty: none; "-": standard output
+    std::string trace;      // empty: none; "-": standard output
     bool progress = false;  // a progress bar on standard error
 };
 
@@ -26,7 +26,8 @@ const char* modeName(int screen);
 // Plays the games of one mode on `jobs` threads. Game i's results depend only on (seed, i),
 // so any number of jobs gives the same games; `trace`, when given, receives their lines in
 // game order.
-ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std::ostream* trace, bool progress);
+ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std::ostream* trace,
+                       bool progress);
 
 // The whole command: every mode in turn, a summary per mode on `out`. Returns the exit status.
 int runSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);

@@ -10,7 +10,7 @@ namespace pelvaro {
 
 // Records one game as a single line of JSON (the simulator's trace format).
 class TraceRecorder : public MatchObserver {
-public:
+  public:
     TraceRecorder(const MatchController& match, const char* modeName) : match_(match), mode_(modeName) {}
 
     void begin(uint64_t game, uint64_t seed);
@@ -25,7 +25,7 @@ public:
     void onHandsCredited(int seat, int hands) override;
     void onGameEnd(const char* text) override;
 
-private:
+  private:
     struct Hand {
         std::array<CardView, 4> cards;
         int winner = 0, winValue = 0;
