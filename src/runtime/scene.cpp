@@ -113,11 +113,12 @@ bool Scene::activeInHierarchy(ObjectHandle h) const {
     return true;
 }
 
-WorldPlacement Scene::worldMatrix(ObjectHandle h) const {
+const WorldPlacement& Scene::worldMatrix(ObjectHandle h) const {
+    static const WorldPlacement kScreen;
     const SceneObject& o = at(h);
     if (o.worldEpoch == epoch_) return o.world;
     const Vec3& sc = o.localScale;
-    WorldPlacement m = o.parent ? worldMatrix(o.parent) : WorldPlacement{};
+    WorldPlacement m = o.parent ? worldMatrix(o.parent) : kScreen;
     if (o.localRotation == 0 && sc.x == 1 && sc.y == 1 && sc.z == 1) {
         // A plain offset, as most panels are: two multiply-adds.
         m.tx += m.a * o.localPosition.x + m.c * o.localPosition.y;
@@ -142,11 +143,11 @@ WorldPlacement Scene::worldMatrix(ObjectHandle h) const {
              {m.scale.x * sc.x, m.scale.y * sc.y, m.scale.z * sc.z}};
     }
     m.rotation += o.localRotation;
-    if (!o.children.empty()) {
-        o.world = m;
-        o.worldEpoch = epoch_;
-    }
-    return m;
+    // Every object keeps its latest placement, but only a panel's stays valid: a card's own
+    // transform changes without ending any memo.
+    o.world = m;
+    if (!o.children.empty()) o.worldEpoch = epoch_;
+    return o.world;
 }
 
 Vec3 Scene::worldPosition(ObjectHandle h) const {

@@ -51,7 +51,8 @@ struct SceneObject {
     CardView card;
 
     std::array<int32_t, 3> tweenSlot{-1, -1, -1};  // running tween per TweenKind
-    // The scene's memo of a panel's world placement, valid while worldEpoch is current.
+    // The scene's memo of this object's world placement; a panel's is valid while worldEpoch
+    // is current.
     mutable WorldPlacement world;
     mutable uint64_t worldEpoch = 0;
 
@@ -120,7 +121,8 @@ class Scene {
   private:
     using Affine = WorldPlacement;
     // h's world placement; panels' placements are memoised until a panel is next changed.
-    WorldPlacement worldMatrix(ObjectHandle h) const;
+    // The reference is to the object's own slot: use it before the pool next grows.
+    const WorldPlacement& worldMatrix(ObjectHandle h) const;
     // The local position under a parent with world matrix `parent` of world point p.
     static Vec3 toLocal(const Affine& parent, Vec3 p, Vec3 fallback);
     [[noreturn]] static void deadHandle();
