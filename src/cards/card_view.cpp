@@ -1,5 +1,7 @@
 #include "cards/card_view.hpp"
 
+#include <array>
+
 namespace pelvaro {
 
 char suitLetter(int32_t cardType) {
@@ -20,6 +22,17 @@ char suitLetter(int32_t cardType) {
 int imageNumber(int32_t cardValue) { return cardValue == 14 ? 1 : cardValue; }
 
 std::string cardFaceName(int32_t cardType, int32_t cardValue) {
+    // Every deal names 52 faces; the names of real cards are made once.
+    static const auto kFaces = [] {
+        std::array<std::string, 4 * 13> faces;
+        for (int32_t type = 1; type <= 4; ++type)
+            for (int32_t value = 2; value <= 14; ++value)
+                faces[size_t((type - 1) * 13 + value - 2)] =
+                    "Card/" + std::to_string(imageNumber(value)) + suitLetter(type);
+        return faces;
+    }();
+    if (cardType >= 1 && cardType <= 4 && cardValue >= 2 && cardValue <= 14)
+        return kFaces[size_t((cardType - 1) * 13 + cardValue - 2)];
     std::string name = "Card/";
     name += std::to_string(imageNumber(cardValue));
     name += suitLetter(cardType);

@@ -50,7 +50,8 @@ void MatchController::tintUserCardsForLead() {
 void MatchController::resetDeckCardPosition() {
     for (ObjectHandle c : userCardArr) {
         const Vec3 p = rt.scene.worldPosition(c);
-        rt.scene.setWorldPosition(c, {p.x, cardYPositionForUserDeck, 0});
+        if (p.y != cardYPositionForUserDeck || p.z != 0)  // most are in the row already
+            rt.scene.setWorldPosition(c, {p.x, cardYPositionForUserDeck, 0});
     }
 }
 
