@@ -10,6 +10,12 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 void eraseHandle(std::vector<ObjectHandle>& list, ObjectHandle h) {
+    // Lists are mostly emptied from one end or the other: from the last (destroying a pile) or
+    // from the first (sending a pile on), so both ends are looked at before the rest.
+    if (!list.empty() && list.back() == h) {
+        list.pop_back();
+        return;
+    }
     auto it = std::find(list.begin(), list.end(), h);
     if (it != list.end()) list.erase(it);
 }
@@ -45,7 +51,7 @@ ObjectHandle Scene::allocate(const SceneObject* from, ObjectHandle parent) {
     if (parent && alive(parent))
         objects_[parent.index].children.push_back(h);
     else
-        roots_.push_back(h);
+        addRoot(h);
     return h;
 }
 
@@ -64,13 +70,25 @@ ObjectHandle Scene::clone(ObjectHandle templ, ObjectHandle parent) {
 
 void Scene::deadHandle() { throw std::logic_error("dead scene object handle"); }
 
+void Scene::addRoot(ObjectHandle h) {
+    objects_[h.index].rootSlot = uint32_t(roots_.size());
+    roots_.push_back(h);
+}
+
 void Scene::detach(ObjectHandle h) {
     SceneObject& o = objects_[h.index];
     // Losing a child changes no panel's placement: no memo ends.
-    if (o.parent && alive(o.parent))
+    if (o.parent && alive(o.parent)) {
         eraseHandle(objects_[o.parent.index].children, h);
-    else
-        eraseHandle(roots_, h);
+    } else {
+        // Roots keep no order, so the last one takes the leaving one's place.
+        const uint32_t slot = o.rootSlot;
+        if (slot < roots_.size() && roots_[slot] == h) {
+            roots_[slot] = roots_.back();
+            objects_[roots_[slot].index].rootSlot = slot;
+            roots_.pop_back();
+        }
+    }
     o.parent = {};
 }
 
@@ -193,7 +211,7 @@ void Scene::setParent(ObjectHandle h, ObjectHandle parent, bool keepWorld) {
         if (!alive(parent)) deadHandle();
         objects_[parent.index].children.push_back(h);  // no panel moves: no memo ends
     } else {
-        roots_.push_back(h);
+        addRoot(h);
     }
     if (keepWorld) {
         const WorldPlacement to = parent ? worldMatrix(parent) : WorldPlacement{};

@@ -55,6 +55,7 @@ struct SceneObject {
     // is current.
     mutable WorldPlacement world;
     mutable uint64_t worldEpoch = 0;
+    uint32_t rootSlot = 0;  // where the scene lists it while it has no parent
 
     // Drawing hints for the window; neither the game nor the headless runtime reads them.
     float cornerRadius = 0;      // rounded panels and buttons
@@ -93,7 +94,7 @@ class Scene {
         return objects_[h.index];
     }
     size_t liveCount() const { return live_; }
-    // Objects with no parent; the first is the screen's canvas, the rest are not drawn.
+    // Objects with no parent, in no particular order; only the screen's canvas is drawn.
     const std::vector<ObjectHandle>& roots() const { return roots_; }
 
     void setParent(ObjectHandle h, ObjectHandle parent, bool keepWorld);
@@ -128,6 +129,7 @@ class Scene {
     [[noreturn]] static void deadHandle();
     // A fresh slot under `parent`: a copy of `from` (a pool object), or a blank object.
     ObjectHandle allocate(const SceneObject* from, ObjectHandle parent);
+    void addRoot(ObjectHandle h);
     void detach(ObjectHandle h);
     void destroyTree(ObjectHandle h);
 
