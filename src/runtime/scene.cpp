@@ -215,7 +215,7 @@ void Scene::setParent(ObjectHandle h, ObjectHandle parent, bool keepWorld) {
     }
     if (keepWorld) {
         const WorldPlacement to = parent ? worldMatrix(parent) : WorldPlacement{};
-        auto safeDiv = [](float v, float by) { return by == 0 ? v : v / by; };
+        auto safeDiv = [](float v, float by) { return by == 1 || by == 0 ? v : v / by; };
         o.localPosition = toLocal(to, was.apply(o.localPosition), o.localPosition);
         o.localRotation = was.rotation + o.localRotation - to.rotation;
         const Vec3& s = o.localScale;
