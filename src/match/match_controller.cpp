@@ -152,8 +152,7 @@ const PairList& MatchController::leadPlan(int seat) const {
 
 MatchController::CardViews MatchController::views(const CardList& cards) const {
     CardViews v;
-    v.n = std::min(cards.size(), v.buf.size());
-    for (size_t i = 0; i < v.n; ++i) v.buf[i] = rt.scene.at(cards[i]).card;
+    for (ObjectHandle c : cards) v.push(rt.scene.at(c).card);
     return v;
 }
 

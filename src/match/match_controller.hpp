@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "cards/card_buffer.hpp"
 #include "cards/card_view.hpp"
 #include "cards/global_variable.hpp"
 #include "runtime/runtime.hpp"
@@ -139,11 +140,7 @@ class MatchController : public Component, protected GameTable {
     std::array<CardList*, 4> seatLists();
     std::array<const CardList*, 4> seatLists() const;
 
-    struct CardViews {  // the records of a seat's cards, a hand or the draw: at most 13
-        std::array<CardView, kCardsPerSeat> buf;
-        size_t n = 0;
-        std::span<const CardView> span() const { return {buf.data(), n}; }
-    };
+    using CardViews = CardBuffer<kCardsPerSeat>;  // a seat's cards, a hand or the draw
     CardViews views(const CardList& cards) const;
     CardView& card(ObjectHandle h) { return rt.scene.at(h).card; }
     void setText(ObjectHandle label, const std::string& text) { rt.scene.at(label).text = text; }

@@ -4,9 +4,8 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
-#include <cstring>
-#include <new>
 
+#include "cards/card_buffer.hpp"
 #include "cards/winning_card.hpp"
 #include "play/queries.hpp"
 
@@ -21,26 +20,19 @@ constexpr int32_t kKing = 13;
 class CardSubset {
   public:
     void push(const CardView& card, int ownIndex) {
-        if (size_ == kCapacity) return;  // a seat never holds more than 13 cards
-        std::memcpy(storage_ + size_ * sizeof(CardView), &card, sizeof(CardView));
-        ownIndex_[size_] = ownIndex;
-        ++size_;
+        if (cards_.size() == kCardsPerSeat) return;  // a seat never holds more than 13 cards
+        ownIndex_[cards_.size()] = ownIndex;
+        cards_.push(card);
     }
-    bool empty() const { return size_ == 0; }
-    std::span<const CardView> cards() const {
-        return {std::launder(reinterpret_cast<const CardView*>(storage_)), size_};
-    }
+    bool empty() const { return cards_.empty(); }
+    std::span<const CardView> cards() const { return cards_.span(); }
     int ownIndexOf(const CardPick& pick) const {
         return pick.isSentinel() ? -1 : ownIndex_[static_cast<std::size_t>(pick.index)];
     }
 
   private:
-    static constexpr std::size_t kCapacity = kCardsPerSeat;
-    // Raw storage filled by push: a choice runs millions of times in a simulation, and
-    // value-initialising thirteen records on every call cost more than the choice itself.
-    alignas(CardView) unsigned char storage_[kCapacity * sizeof(CardView)];
-    std::array<int, kCapacity> ownIndex_;
-    std::size_t size_ = 0;
+    CardBuffer<kCardsPerSeat> cards_;
+    std::array<int, kCardsPerSeat> ownIndex_;
 };
 
 int follow(const SeatHand& seat, std::span<const CardView> currentHand, int32_t hukamType) {

@@ -1,22 +1,17 @@
 #include "sim/autoplay.hpp"
 
-#include <array>
-
+#include "cards/card_buffer.hpp"
 #include "match/trump_rule.hpp"
 #include "play/computer_player.hpp"
 
 namespace pelvaro {
 
 namespace {
-struct Views {
-    std::array<CardView, 13> buf;
-    size_t n = 0;
-    std::span<const CardView> span() const { return {buf.data(), n}; }
-};
+using Views = CardBuffer<kCardsPerSeat>;
+
 Views viewsOf(const MatchController& m, const CardList& cards) {
     Views v;
-    for (ObjectHandle c : cards)
-        if (v.n < v.buf.size()) v.buf[v.n++] = m.cardOf(c);
+    for (ObjectHandle c : cards) v.push(m.cardOf(c));
     return v;
 }
 }  // namespace
@@ -46,7 +41,7 @@ bool Autoplay::act() {
                                          hand.span(), match_.trump());
     if (index < 0) return false;
     const ObjectHandle card = own[size_t(index)];
-    strikeFromPlan(plan_, mine.buf[size_t(index)]);
+    strikeFromPlan(plan_, mine[size_t(index)]);
     rt_.press(card);
     rt_.press(card);
     return true;
