@@ -90,7 +90,6 @@ class Runtime {
     // Runs due steps up to time t without a frame callback (the headless driver's jump).
     void runStepsUntil(double t);
     bool needsFrames() const;
-    bool firstFramePending() const { return firstFramePending_; }
 
     // A press on an object: a shown button's listeners, then every component's pointer-down.
     void press(ObjectHandle h);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace pelvaro {
 
@@ -193,16 +192,6 @@ void TweenEngine::finish(ObjectHandle h, TweenKind kind) {
     if (t.relative && !t.started) to = current(h, kind) + t.to;
     remove(uint32_t(slot));
     apply(h, kind, to);
-}
-
-double TweenEngine::settledAt() const {
-    double end = 0;
-    for (const Tween& t : tweens_) {
-        if (!t.alive) continue;
-        if (t.loop != LoopMode::None) return std::numeric_limits<double>::infinity();
-        end = std::max(end, t.start + t.time);
-    }
-    return end;
 }
 
 }  // namespace pelvaro

@@ -28,10 +28,6 @@ class TweenEngine {
     bool hasTween(ObjectHandle h, TweenKind kind) const;
     // Jumps the object's running tween of this kind to its end.
     void finish(ObjectHandle h, TweenKind kind);
-    // When the latest running tween ends; loops count as never ending.
-    double settledAt() const;
-
-    void setClock(double now) { now_ = now; }
 
     // Settle-only: every tween lands on its end state the moment it is made, for runs nobody
     // watches, where only where things come to rest matters. Loops are never applied.
