@@ -1,5 +1,8 @@
 #include "cards/winning_card.hpp"
 
+#include <algorithm>
+#include <limits>
+
 namespace pelvaro {
 
 CardPick findTheHighestCardValueFromHandArr(std::span<const CardView> handArr, int32_t hukamType) {
@@ -7,20 +10,26 @@ CardPick findTheHighestCardValueFromHandArr(std::span<const CardView> handArr, i
     best.card.CardValue = -1;
     if (handArr.empty()) return best;
 
+    // The best trump and the best of the led suit in one pass, without branching on the cards:
+    // each as the greatest of (value, index) taken as one integer, so that with >= a card held
+    // twice loses to its later copy. Only a card reaching the start value -1 can be picked.
+    constexpr int64_t kNone = std::numeric_limits<int64_t>::min();
+    const int32_t led = handArr[0].CardType;
+    int64_t trumpKey = kNone, ledKey = kNone;
     bool trumped = false;
-    for (const CardView& card : handArr) {
-        if (card.CardType == hukamType) {
-            trumped = true;
-            break;
-        }
-    }
-    const int32_t winningSuit = trumped ? hukamType : handArr[0].CardType;
     for (int i = 0; i < static_cast<int>(handArr.size()); ++i) {
         const CardView& card = handArr[i];
-        // >= so that a card held twice loses to its later copy.
-        if (card.CardType == winningSuit && card.CardValue >= best.card.CardValue) best = {i, card};
+        const int64_t key = int64_t{card.CardValue} * (int64_t{1} << 32) + i;
+        const bool reaches = card.CardValue >= best.card.CardValue;
+        const bool trump = card.CardType == hukamType;
+        trumped |= trump;
+        trumpKey = std::max(trumpKey, trump & reaches ? key : kNone);
+        ledKey = std::max(ledKey, (card.CardType == led) & reaches ? key : kNone);
     }
-    return best;
+    const int64_t chosen = trumped ? trumpKey : ledKey;
+    if (chosen == kNone) return best;
+    const auto index = static_cast<std::size_t>(chosen & 0xFFFFFFFF);
+    return {static_cast<int>(index), handArr[index]};
 }
 
 }  // namespace pelvaro

@@ -4,8 +4,8 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <limits>
 
-#include "cards/card_buffer.hpp"
 #include "cards/winning_card.hpp"
 #include "play/queries.hpp"
 
@@ -15,81 +15,129 @@ namespace {
 constexpr int32_t kAce = 14;
 constexpr int32_t kKing = 13;
 
-// A sub-list of a seat's cards in their list order that remembers where each card came from,
-// so the queries can run on it and the answer still points into the seat's own list.
-class CardSubset {
-  public:
-    void push(const CardView& card, int ownIndex) {
-        if (cards_.size() == kCardsPerSeat) return;  // a seat never holds more than 13 cards
-        ownIndex_[cards_.size()] = ownIndex;
-        cards_.push(card);
-    }
-    bool empty() const { return cards_.empty(); }
-    std::span<const CardView> cards() const { return cards_.span(); }
-    int ownIndexOf(const CardPick& pick) const {
-        return pick.isSentinel() ? -1 : ownIndex_[static_cast<std::size_t>(pick.index)];
-    }
+// A card's value and its index as one integer ordered by value, then by the later index
+// first: the minimum of these keys is the lowest card, of equals the later one.
+constexpr int64_t lowCardKey(int32_t value, int index) {
+    return int64_t{value} * (int64_t{1} << 32) + int64_t{0xFFFFFFFFu - static_cast<uint32_t>(index)};
+}
+constexpr int32_t lowCardKeyValue(int64_t key) { return static_cast<int32_t>(key >> 32); }
+constexpr int lowCardKeyIndex(int64_t key) {
+    return static_cast<int>(0xFFFFFFFFu - static_cast<uint32_t>(key & 0xFFFFFFFF));
+}
 
-  private:
-    CardBuffer<kCardsPerSeat> cards_;
-    std::array<int, kCardsPerSeat> ownIndex_;
-};
+// The seat's cards of one suit, in list order, stand for the sub-list the choices read: only
+// the first kCardsPerSeat of them count, as a seat never holds more. Returns the end of the
+// part of `own` that holds those.
+int suitEnd(std::span<const CardView> own, int32_t suit) {
+    const int count = static_cast<int>(own.size());
+    if (count <= kCardsPerSeat) return count;
+    int taken = 0;
+    for (int i = 0; i < count; ++i) {
+        if (own[i].CardType == suit && ++taken == kCardsPerSeat) return i + 1;
+    }
+    return count;
+}
 
 int follow(const SeatHand& seat, std::span<const CardView> currentHand, int32_t hukamType) {
-    const CardView winner = findTheHighestCardValueFromHandArr(currentHand, hukamType).card;
+    // The hand's winner so far and whether it holds a trump, read in one pass.
     const int32_t led = currentHand[0].CardType;
-    const int ownCount = static_cast<int>(seat.own.size());
-
-    CardSubset suitCards;
-    for (int i = 0; i < ownCount; ++i) {
-        if (seat.own[i].CardType == led) suitCards.push(seat.own[i], i);
+    CardView ledBest{}, trumpBest{};
+    ledBest.CardValue = trumpBest.CardValue = -1;
+    bool trumped = false;
+    for (const CardView& card : currentHand) {
+        // >= so that a card held twice loses to its later copy.
+        if (card.CardType == hukamType) {
+            trumped = true;
+            if (card.CardValue >= trumpBest.CardValue) trumpBest = card;
+        }
+        if (card.CardType == led && card.CardValue >= ledBest.CardValue) ledBest = card;
     }
+    const CardView winner = trumped ? trumpBest : ledBest;
+    const bool partnerWins = winner.userTeamMate != seat.opponentsTeamMate;
+    const std::span<const CardView> own = seat.own;
+    const int ownCount = static_cast<int>(own.size());
 
-    if (winner.userTeamMate != seat.opponentsTeamMate) {
-        // The partner holds the hand: give the lowest card allowed, sparing trumps.
-        if (!suitCards.empty()) return suitCards.ownIndexOf(findSmallCard(suitCards.cards(), hukamType));
-        return findSmallCard(seat.own, hukamType).index;
-    }
+    bool holdsLed = false;
+    for (const CardView& card : own) holdsLed |= card.CardType == led;
 
-    if (!suitCards.empty()) {
+    if (holdsLed) {
+        const int end = suitEnd(own, led);
         // Once anyone has trumped, the led suit cannot win: keep the high cards. Otherwise the
         // first card that reaches the winner's value, in list order rather than the cheapest.
-        if (!currentHandContainHukum(currentHand, hukamType)) {
-            const std::span<const CardView> suit = suitCards.cards();
-            for (std::size_t k = 0; k < suit.size(); ++k) {
-                if (suit[k].CardValue >= winner.CardValue) {
-                    return suitCards.ownIndexOf({static_cast<int>(k), suit[k]});
-                }
+        if (!partnerWins && !trumped) {
+            for (int i = 0; i < end; ++i) {
+                if (own[i].CardType == led && own[i].CardValue >= winner.CardValue) return i;
             }
         }
-        return suitCards.ownIndexOf(findSmallCard(suitCards.cards(), hukamType));
+        // The lowest card of the led suit (the later of equals), as findSmallCard gives it:
+        // either none of them is a trump or all are, and both passes then pick the same card.
+        constexpr int32_t kStart = 15;
+        constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+        int64_t lowest = kNone;
+        for (int i = 0; i < end; ++i) {
+            const int64_t key = lowCardKey(own[i].CardValue, i);
+            lowest = std::min(lowest, own[i].CardType == led ? key : kNone);
+        }
+        return lowCardKeyValue(lowest) <= kStart ? lowCardKeyIndex(lowest) : -1;
     }
 
-    // Void in the led suit: trump in with the first trump that can take the hand.
-    const bool alreadyTrumped = winner.CardType == hukamType;
-    for (int i = 0; i < ownCount; ++i) {
-        const CardView& card = seat.own[i];
-        if (card.CardType == hukamType && (!alreadyTrumped || card.CardValue >= winner.CardValue)) return i;
+    if (!partnerWins) {
+        // Void in the led suit: trump in with the first trump that can take the hand.
+        const bool alreadyTrumped = winner.CardType == hukamType;
+        for (int i = 0; i < ownCount; ++i) {
+            const CardView& card = own[i];
+            if (card.CardType == hukamType && (!alreadyTrumped || card.CardValue >= winner.CardValue))
+                return i;
+        }
     }
-    return findSmallCard(seat.own, hukamType).index;
+    // Give the lowest card allowed, sparing trumps.
+    return findSmallCard(own, hukamType).index;
+}
+
+// The general case: the candidates are the seat's cards of the suits the partner lacks,
+// grouped in the suits' tie order, and the shortest of their suits is asked for.
+int leadToPartnerVoids(const SeatHand& seat, const std::array<bool, 5>& partnerHolds) {
+    std::array<CardView, kCardsPerSeat> cards;
+    std::array<int, kCardsPerSeat> ownIndex;
+    std::size_t n = 0;
+    for (int32_t suit : kSuitTieOrder) {
+        if (partnerHolds[suit]) continue;
+        for (int i = 0; i < static_cast<int>(seat.own.size()) && n < cards.size(); ++i) {
+            if (seat.own[i].CardType != suit) continue;
+            cards[n] = seat.own[i];
+            ownIndex[n++] = i;
+        }
+    }
+    if (n == 0) return -2;
+    const CardPick pick = findLeastCardTypeAndSmallCard({cards.data(), n});
+    return pick.isSentinel() ? -1 : ownIndex[static_cast<std::size_t>(pick.index)];
 }
 
 int leadWithoutPlan(const SeatHand& seat, int32_t hukamType) {
-    if (currentHandContainHukum(seat.partner, hukamType)) {
+    const bool trumpIsSuit = hukamType >= 1 && hukamType <= 4;
+    std::array<bool, 5> partnerHolds{};  // indexed by suit code
+    bool partnerTrumps = false;
+    for (const CardView& card : seat.partner) {
+        if (card.CardType >= 1 && card.CardType <= 4) partnerHolds[card.CardType] = true;
+        partnerTrumps |= card.CardType == hukamType;
+    }
+    if (partnerTrumps) {
         // Lead a suit the partner is void in, so the partner can trump it.
-        std::array<bool, 5> partnerHolds{};  // indexed by suit code
-        for (const CardView& card : seat.partner) {
-            if (card.CardType >= 1 && card.CardType <= 4) partnerHolds[card.CardType] = true;
-        }
-        CardSubset candidates;
-        for (int32_t suit : kSuitTieOrder) {
-            if (partnerHolds[suit]) continue;
-            for (int i = 0; i < static_cast<int>(seat.own.size()); ++i) {
-                if (seat.own[i].CardType == suit) candidates.push(seat.own[i], i);
+        if (trumpIsSuit) {
+            // The partner holds the trump suit, so among the candidates some suit of the tie
+            // order is missing: the shortest has length 0 and the answer is the first
+            // candidate, the first card in list order of the first such suit the seat holds.
+            std::array<int, 5> first{-1, -1, -1, -1, -1};  // indexed by suit code
+            for (int i = static_cast<int>(seat.own.size()) - 1; i >= 0; --i) {
+                const int32_t suit = seat.own[i].CardType;
+                if (suit >= 1 && suit <= 4) first[suit] = i;
             }
-        }
-        if (!candidates.empty()) {
-            return candidates.ownIndexOf(findLeastCardTypeAndSmallCard(candidates.cards()));
+            for (int32_t suit : kSuitTieOrder) {
+                if (!partnerHolds[suit] && first[suit] >= 0) return first[suit];
+            }
+        } else {
+            const int pick = leadToPartnerVoids(seat, partnerHolds);
+            if (pick != -2) return pick;
         }
     }
     return findLeastCardTypeAndSmallCard(seat.own).index;

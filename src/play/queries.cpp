@@ -1,9 +1,24 @@
 #include "play/queries.hpp"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 namespace pelvaro {
+namespace {
+
+// A card's value and its index as one integer ordered by value, then by the later index
+// first: the minimum of these keys is the lowest card, of equals the later one.
+constexpr int64_t lowCardKey(int32_t value, int index) {
+    return int64_t{value} * (int64_t{1} << 32) + int64_t{0xFFFFFFFFu - static_cast<uint32_t>(index)};
+}
+constexpr int32_t lowCardKeyValue(int64_t key) { return static_cast<int32_t>(key >> 32); }
+constexpr int lowCardKeyIndex(int64_t key) {
+    return static_cast<int>(0xFFFFFFFFu - static_cast<uint32_t>(key & 0xFFFFFFFF));
+}
+
+}  // namespace
 
 bool currentHandContainHukum(std::span<const CardView> handArr, int32_t hukamType) {
     for (const CardView& card : handArr) {
@@ -14,32 +29,40 @@ bool currentHandContainHukum(std::span<const CardView> handArr, int32_t hukamTyp
 
 CardPick findSmallCard(std::span<const CardView> cards, int32_t hukamType) {
     constexpr int32_t kStart = 15;
-    CardPick best;
-    best.card.CardValue = kStart;
+    // Both passes at once: the lowest non-trump and the lowest card, <= in each so that of
+    // equal values the later card is kept. The second answers only when the first does not
+    // come below the start value.
+    constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+    int64_t plain = kNone, any = kNone;
     const int count = static_cast<int>(cards.size());
-    // <= in both passes: of equal values the later card is kept.
     for (int i = 0; i < count; ++i) {
-        if (cards[i].CardValue <= best.card.CardValue && cards[i].CardType != hukamType) {
-            best = {i, cards[i]};
-        }
+        const int64_t key = lowCardKey(cards[i].CardValue, i);
+        any = std::min(any, key);
+        plain = std::min(plain, cards[i].CardType != hukamType ? key : kNone);
     }
-    if (best.card.CardValue != kStart) return best;
-    for (int i = 0; i < count; ++i) {
-        if (cards[i].CardValue <= best.card.CardValue) best = {i, cards[i]};
+    int chosen = -1;
+    if (plain != kNone && lowCardKeyValue(plain) < kStart) {
+        chosen = lowCardKeyIndex(plain);
+    } else if (any != kNone && lowCardKeyValue(any) <= kStart) {
+        chosen = lowCardKeyIndex(any);
     }
-    return best;
+    CardPick best;
+    if (chosen < 0) {
+        best.card.CardValue = kStart;
+        return best;
+    }
+    return {chosen, cards[static_cast<std::size_t>(chosen)]};
 }
 
 CardPick findLeastCardTypeAndSmallCard(std::span<const CardView> cards) {
     constexpr int32_t kStart = 14;
-    std::array<int, 5> suitCount{};  // indexed by suit code; 0 unused
+    std::array<int, 5> suitCount{};  // indexed by suit code; 0 counts the cards of no suit
     for (const CardView& card : cards) {
-        if (card.CardType >= 1 && card.CardType <= 4) ++suitCount[card.CardType];
+        const bool suited = static_cast<uint32_t>(card.CardType) - 1u < 4u;
+        ++suitCount[suited ? static_cast<std::size_t>(card.CardType) : 0];
     }
     int shortest = kCardsPerSeat;
-    for (int32_t suit : kSuitTieOrder) {
-        if (suitCount[suit] <= shortest) shortest = suitCount[suit];
-    }
+    for (int32_t suit : kSuitTieOrder) shortest = std::min(shortest, suitCount[suit]);
     // Only a list with more than 13 cards of every suit has no suit of length `shortest`.
     std::optional<int32_t> chosenSuit;
     for (int32_t suit : kSuitTieOrder) {
@@ -49,16 +72,26 @@ CardPick findLeastCardTypeAndSmallCard(std::span<const CardView> cards) {
         }
     }
 
-    CardPick best;
-    best.card.CardValue = kStart;
     // Walking the whole list in order visits the chosen suit's cards in their list order.
-    // Strictly less: a lone ace never displaces the start value, which sends us to cards[0].
-    for (int i = 0; chosenSuit && i < static_cast<int>(cards.size()); ++i) {
-        if (cards[i].CardType == *chosenSuit && cards[i].CardValue < best.card.CardValue) {
-            best = {i, cards[i]};
+    // Strictly less: of equal values the earlier card, and a lone ace never displaces the
+    // start value, which sends us to cards[0]. As one integer, (value, index) picks both.
+    if (chosenSuit) {
+        constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+        int64_t lowest = kNone;
+        for (int i = 0; i < static_cast<int>(cards.size()); ++i) {
+            const int64_t key = int64_t{cards[i].CardValue} * (int64_t{1} << 32) + i;
+            lowest = std::min(lowest, cards[i].CardType == *chosenSuit ? key : kNone);
+        }
+        if (lowest != kNone && lowCardKeyValue(lowest) < kStart) {
+            const auto index = static_cast<std::size_t>(lowest & 0xFFFFFFFF);
+            return {static_cast<int>(index), cards[index]};
         }
     }
-    if (best.card.CardValue != kStart || cards.empty()) return best;
+    if (cards.empty()) {
+        CardPick none;
+        none.card.CardValue = kStart;
+        return none;
+    }
     return {0, cards[0]};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -9,16 +11,43 @@ namespace pelvaro {
 
 // Orders the human's row: spades, diamonds, clubs, hearts, each suit from 2 up to the ace.
 // The order is that of full bubble passes by rank followed by full bubble passes by suit (both
-// swapping only on strictly greater): a stable sort by suit, then rank, which one stable
-// insertion pass on that pair gives directly. `cardOf` maps an element of the list to its
-// CardView, so the same sort serves card handles and plain records. Returns `cards` itself.
+// swapping only on strictly greater): a stable sort by suit, then rank, which placing each
+// card by its count of cards before it in that order gives directly. `cardOf` maps an element of the list to
+// its CardView, so the same sort serves card handles and plain records. Returns `cards` itself.
 template <class List, class Get = std::identity>
 List& sortUserCard(List& cards, Get cardOf = {}) {
+    // (suit, rank) as one integer with the same order: the rank's sign bit flipped makes its
+    // signed order the unsigned order of the low half.
     auto key = [&](const auto& element) {
         const CardView& card = std::invoke(cardOf, element);
-        return std::pair{card.CardType, card.CardValue};
+        return (std::int64_t{card.CardType} * (std::int64_t{1} << 32)) +
+               std::int64_t{static_cast<std::uint32_t>(card.CardValue) ^ 0x80000000u};
     };
-    for (std::size_t i = 1; i < cards.size(); ++i) {
+    const std::size_t n = cards.size();
+    constexpr std::size_t kSmall = 64;
+    if (n <= kSmall) {
+        // Each element's place in the stable order (the number of elements before it there),
+        // counted without branching, then the elements moved to their places by swaps.
+        std::array<std::int64_t, kSmall> keys;
+        std::array<std::uint8_t, kSmall> place;
+        for (std::size_t i = 0; i < n; ++i) keys[i] = key(cards[i]);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t before = 0;
+            for (std::size_t j = 0; j < i; ++j) before += keys[j] <= keys[i];
+            for (std::size_t j = i + 1; j < n; ++j) before += keys[j] < keys[i];
+            place[i] = static_cast<std::uint8_t>(before);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            while (place[i] != i) {
+                const std::size_t to = place[i];
+                using std::swap;
+                swap(cards[i], cards[to]);
+                swap(place[i], place[to]);
+            }
+        }
+        return cards;
+    }
+    for (std::size_t i = 1; i < n; ++i) {
         for (std::size_t j = i; j > 0 && key(cards[j - 1]) > key(cards[j]); --j) {
             using std::swap;
             swap(cards[j - 1], cards[j]);
