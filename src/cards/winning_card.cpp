@@ -4,6 +4,15 @@
 #include <limits>
 
 namespace pelvaro {
+namespace {
+
+// `key` when `keep`, else `otherwise`, chosen by masking so that no branch depends on a card.
+constexpr int64_t keyOr(bool keep, int64_t key, int64_t otherwise) {
+    const int64_t drop = int64_t{keep} - 1;  // all ones when the key is dropped
+    return key ^ ((key ^ otherwise) & drop);
+}
+
+}  // namespace
 
 CardPick findTheHighestCardValueFromHandArr(std::span<const CardView> handArr, int32_t hukamType) {
     CardPick best;
@@ -23,8 +32,8 @@ CardPick findTheHighestCardValueFromHandArr(std::span<const CardView> handArr, i
         const bool reaches = card.CardValue >= best.card.CardValue;
         const bool trump = card.CardType == hukamType;
         trumped |= trump;
-        trumpKey = std::max(trumpKey, trump & reaches ? key : kNone);
-        ledKey = std::max(ledKey, (card.CardType == led) & reaches ? key : kNone);
+        trumpKey = std::max(trumpKey, keyOr(trump & reaches, key, kNone));
+        ledKey = std::max(ledKey, keyOr((card.CardType == led) & reaches, key, kNone));
     }
     const int64_t chosen = trumped ? trumpKey : ledKey;
     if (chosen == kNone) return best;

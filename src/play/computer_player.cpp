@@ -25,6 +25,12 @@ constexpr int lowCardKeyIndex(int64_t key) {
     return static_cast<int>(0xFFFFFFFFu - static_cast<uint32_t>(key & 0xFFFFFFFF));
 }
 
+// `key` when `keep`, else `otherwise`, chosen by masking so that no branch depends on a card.
+constexpr int64_t keyOr(bool keep, int64_t key, int64_t otherwise) {
+    const int64_t drop = int64_t{keep} - 1;  // all ones when the key is dropped
+    return key ^ ((key ^ otherwise) & drop);
+}
+
 // The seat's cards of one suit, in list order, stand for the sub-list the choices read: only
 // the first kCardsPerSeat of them count, as a seat never holds more. Returns the end of the
 // part of `own` that holds those.
@@ -76,7 +82,7 @@ int follow(const SeatHand& seat, std::span<const CardView> currentHand, int32_t 
         int64_t lowest = kNone;
         for (int i = 0; i < end; ++i) {
             const int64_t key = lowCardKey(own[i].CardValue, i);
-            lowest = std::min(lowest, own[i].CardType == led ? key : kNone);
+            lowest = std::min(lowest, keyOr(own[i].CardType == led, key, kNone));
         }
         return lowCardKeyValue(lowest) <= kStart ? lowCardKeyIndex(lowest) : -1;
     }

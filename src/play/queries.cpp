@@ -18,6 +18,12 @@ constexpr int lowCardKeyIndex(int64_t key) {
     return static_cast<int>(0xFFFFFFFFu - static_cast<uint32_t>(key & 0xFFFFFFFF));
 }
 
+// `key` when `keep`, else `otherwise`, chosen by masking so that no branch depends on a card.
+constexpr int64_t keyOr(bool keep, int64_t key, int64_t otherwise) {
+    const int64_t drop = int64_t{keep} - 1;  // all ones when the key is dropped
+    return key ^ ((key ^ otherwise) & drop);
+}
+
 }  // namespace
 
 bool currentHandContainHukum(std::span<const CardView> handArr, int32_t hukamType) {
@@ -38,7 +44,7 @@ CardPick findSmallCard(std::span<const CardView> cards, int32_t hukamType) {
     for (int i = 0; i < count; ++i) {
         const int64_t key = lowCardKey(cards[i].CardValue, i);
         any = std::min(any, key);
-        plain = std::min(plain, cards[i].CardType != hukamType ? key : kNone);
+        plain = std::min(plain, keyOr(cards[i].CardType != hukamType, key, kNone));
     }
     int chosen = -1;
     if (plain != kNone && lowCardKeyValue(plain) < kStart) {
@@ -80,7 +86,7 @@ CardPick findLeastCardTypeAndSmallCard(std::span<const CardView> cards) {
         int64_t lowest = kNone;
         for (int i = 0; i < static_cast<int>(cards.size()); ++i) {
             const int64_t key = int64_t{cards[i].CardValue} * (int64_t{1} << 32) + i;
-            lowest = std::min(lowest, cards[i].CardType == *chosenSuit ? key : kNone);
+            lowest = std::min(lowest, keyOr(cards[i].CardType == *chosenSuit, key, kNone));
         }
         if (lowest != kNone && lowCardKeyValue(lowest) < kStart) {
             const auto index = static_cast<std::size_t>(lowest & 0xFFFFFFFF);
