@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "cards/card_keys.hpp"
+
 namespace pelvaro {
-namespace {
-
-// `key` when `keep`, else `otherwise`, chosen by masking so that no branch depends on a card.
-constexpr int64_t keyOr(bool keep, int64_t key, int64_t otherwise) {
-    const int64_t drop = int64_t{keep} - 1;  // all ones when the key is dropped
-    return key ^ ((key ^ otherwise) & drop);
-}
-
-}  // namespace
 
 CardPick findTheHighestCardValueFromHandArr(std::span<const CardView> handArr, int32_t hukamType) {
     CardPick best;

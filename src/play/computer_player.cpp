@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "cards/card_keys.hpp"
 #include "cards/winning_card.hpp"
 #include "play/queries.hpp"
 
@@ -14,22 +15,6 @@ namespace {
 
 constexpr int32_t kAce = 14;
 constexpr int32_t kKing = 13;
-
-// A card's value and its index as one integer ordered by value, then by the later index
-// first: the minimum of these keys is the lowest card, of equals the later one.
-constexpr int64_t lowCardKey(int32_t value, int index) {
-    return int64_t{value} * (int64_t{1} << 32) + int64_t{0xFFFFFFFFu - static_cast<uint32_t>(index)};
-}
-constexpr int32_t lowCardKeyValue(int64_t key) { return static_cast<int32_t>(key >> 32); }
-constexpr int lowCardKeyIndex(int64_t key) {
-    return static_cast<int>(0xFFFFFFFFu - static_cast<uint32_t>(key & 0xFFFFFFFF));
-}
-
-// `key` when `keep`, else `otherwise`, chosen by masking so that no branch depends on a card.
-constexpr int64_t keyOr(bool keep, int64_t key, int64_t otherwise) {
-    const int64_t drop = int64_t{keep} - 1;  // all ones when the key is dropped
-    return key ^ ((key ^ otherwise) & drop);
-}
 
 // The seat's cards of one suit, in list order, stand for the sub-list the choices read: only
 // the first kCardsPerSeat of them count, as a seat never holds more. Returns the end of the

@@ -5,26 +5,9 @@
 #include <limits>
 #include <optional>
 
+#include "cards/card_keys.hpp"
+
 namespace pelvaro {
-namespace {
-
-// A card's value and its index as one integer ordered by value, then by the later index
-// first: the minimum of these keys is the lowest card, of equals the later one.
-constexpr int64_t lowCardKey(int32_t value, int index) {
-    return int64_t{value} * (int64_t{1} << 32) + int64_t{0xFFFFFFFFu - static_cast<uint32_t>(index)};
-}
-constexpr int32_t lowCardKeyValue(int64_t key) { return static_cast<int32_t>(key >> 32); }
-constexpr int lowCardKeyIndex(int64_t key) {
-    return static_cast<int>(0xFFFFFFFFu - static_cast<uint32_t>(key & 0xFFFFFFFF));
-}
-
-// `key` when `keep`, else `otherwise`, chosen by masking so that no branch depends on a card.
-constexpr int64_t keyOr(bool keep, int64_t key, int64_t otherwise) {
-    const int64_t drop = int64_t{keep} - 1;  // all ones when the key is dropped
-    return key ^ ((key ^ otherwise) & drop);
-}
-
-}  // namespace
 
 bool currentHandContainHukum(std::span<const CardView> handArr, int32_t hukamType) {
     for (const CardView& card : handArr) {
