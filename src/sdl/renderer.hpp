@@ -38,7 +38,6 @@ class SceneRenderer {
     void draw(const Runtime& rt, const Overlay& overlay);
     // Software renderer only: turn textures with filtering (four times the cost) or without.
     void setSmoothTurns(bool smooth) { smoothTurns_ = smooth; }
-    size_t cachedTexts() const { return texts_.size(); }
 
     // The seat panel of the computer seat about to play, if any.
     static ObjectHandle thinkingSeat(const Runtime& rt);

@@ -59,7 +59,6 @@ class Session {
     Runtime& runtime() { return *rt_; }
     DesktopPlatform& platform() { return *platform_; }
     ArtCache& art() { return *art_; }
-    SDL_Renderer* sdlRenderer() { return renderer_; }
 
     // Input in window coordinates, as SDL reports the mouse.
     void pointerDown(float x, float y);
