@@ -12,7 +12,6 @@ uint64_t splitmix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 }  // namespace
 
 Random::Random(uint64_t seed) {
@@ -22,36 +21,6 @@ Random::Random(uint64_t seed) {
 Random Random::fromOs() {
     std::random_device rd;
     return Random((uint64_t(rd()) << 32) ^ rd());
-}
-
-uint64_t Random::next() {
-    const uint64_t result = rotl(s_[1] * 5, 7) * 9;
-    const uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = rotl(s_[3], 45);
-    return result;
-}
-
-int Random::range(int min, int max) {
-    if (max <= min) return min;
-    const uint64_t span = uint64_t(int64_t(max) - int64_t(min));
-    // Lemire's multiply-shift with rejection: every value equally likely, and no division in
-    // the common case.
-    __extension__ using Wide = unsigned __int128;
-    Wide m = Wide(next()) * span;
-    uint64_t low = uint64_t(m);
-    if (low < span) {
-        const uint64_t threshold = (0 - span) % span;
-        while (low < threshold) {
-            m = Wide(next()) * span;
-            low = uint64_t(m);
-        }
-    }
-    return int(int64_t(min) + int64_t(m >> 64));
 }
 
 LocalPlatform::LocalPlatform(Random random) : random_(random) {}
