@@ -8,9 +8,13 @@
 namespace pelvaro {
 
 CardPick findTheHighestCardValueFromHandArr(std::span<const CardView> handArr, int32_t hukamType) {
+    return readHand(handArr, hukamType).winner;
+}
+
+HandReading readHand(std::span<const CardView> handArr, int32_t hukamType) {
     CardPick best;
     best.card.CardValue = -1;
-    if (handArr.empty()) return best;
+    if (handArr.empty()) return {best, false};
 
     // The best trump and the best of the led suit in one pass, without branching on the cards:
     // each as the greatest of (value, index) taken as one integer, so that with >= a card held
@@ -29,9 +33,9 @@ CardPick findTheHighestCardValueFromHandArr(std::span<const CardView> handArr, i
         ledKey = std::max(ledKey, keyOr((card.CardType == led) & reaches, key, kNone));
     }
     const int64_t chosen = trumped ? trumpKey : ledKey;
-    if (chosen == kNone) return best;
+    if (chosen == kNone) return {best, trumped};
     const auto index = static_cast<std::size_t>(chosen & 0xFFFFFFFF);
-    return {static_cast<int>(index), handArr[index]};
+    return {{static_cast<int>(index), handArr[index]}, trumped};
 }
 
 }  // namespace pelvaro

@@ -12,4 +12,12 @@ namespace pelvaro {
 // An empty set yields the sentinel (index -1, CardValue -1, every other field zero).
 CardPick findTheHighestCardValueFromHandArr(std::span<const CardView> handArr, int32_t hukamType);
 
+// The same winner, and whether any card of the set is a trump, found in the same pass: a seat
+// following to a hand in progress reads both.
+struct HandReading {
+    CardPick winner;
+    bool trumped = false;
+};
+HandReading readHand(std::span<const CardView> handArr, int32_t hukamType);
+
 }  // namespace pelvaro

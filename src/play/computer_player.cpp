@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "cards/card_keys.hpp"
 #include "cards/winning_card.hpp"
 #include "play/queries.hpp"
+#include "play/small_card.hpp"
 
 namespace pelvaro {
 namespace {
@@ -16,70 +18,53 @@ namespace {
 constexpr int32_t kAce = 14;
 constexpr int32_t kKing = 13;
 
-// The seat's cards of one suit, in list order, stand for the sub-list the choices read: only
-// the first kCardsPerSeat of them count, as a seat never holds more. Returns the end of the
-// part of `own` that holds those.
-int suitEnd(std::span<const CardView> own, int32_t suit) {
-    const int count = static_cast<int>(own.size());
-    if (count <= kCardsPerSeat) return count;
-    int taken = 0;
-    for (int i = 0; i < count; ++i) {
-        if (own[i].CardType == suit && ++taken == kCardsPerSeat) return i + 1;
+// Bit i set for each own[i] whose suit is `suit`.
+uint32_t positionsOf(std::span<const CardView> own, int32_t suit) {
+    uint32_t at = 0;
+    for (int i = 0; i < static_cast<int>(own.size()); ++i) at |= uint32_t{own[i].CardType == suit} << i;
+    return at;
+}
+
+// The first of the positions `at`, in list order, whose card reaches `value`; -1 when none does.
+int firstReaching(std::span<const CardView> own, uint32_t at, int32_t value) {
+    for (; at != 0; at &= at - 1) {
+        const int i = std::countr_zero(at);
+        if (own[i].CardValue >= value) return i;
     }
-    return count;
+    return -1;
 }
 
 int follow(const SeatHand& seat, std::span<const CardView> currentHand, int32_t hukamType) {
-    // The hand's winner so far and whether it holds a trump, read in one pass.
     const int32_t led = currentHand[0].CardType;
-    CardView ledBest{}, trumpBest{};
-    ledBest.CardValue = trumpBest.CardValue = -1;
-    bool trumped = false;
-    for (const CardView& card : currentHand) {
-        // >= so that a card held twice loses to its later copy.
-        if (card.CardType == hukamType) {
-            trumped = true;
-            if (card.CardValue >= trumpBest.CardValue) trumpBest = card;
-        }
-        if (card.CardType == led && card.CardValue >= ledBest.CardValue) ledBest = card;
-    }
-    const CardView winner = trumped ? trumpBest : ledBest;
+    const HandReading reading = readHand(currentHand, hukamType);
+    const CardView& winner = reading.winner.card;
     const bool partnerWins = winner.userTeamMate != seat.opponentsTeamMate;
     const std::span<const CardView> own = seat.own;
-    const int ownCount = static_cast<int>(own.size());
 
-    bool holdsLed = false;
-    for (const CardView& card : own) holdsLed |= card.CardType == led;
-
-    if (holdsLed) {
-        const int end = suitEnd(own, led);
+    const uint32_t ledAt = positionsOf(own, led);
+    if (ledAt != 0) {
         // Once anyone has trumped, the led suit cannot win: keep the high cards. Otherwise the
         // first card that reaches the winner's value, in list order rather than the cheapest.
-        if (!partnerWins && !trumped) {
-            for (int i = 0; i < end; ++i) {
-                if (own[i].CardType == led && own[i].CardValue >= winner.CardValue) return i;
-            }
+        if (!partnerWins && !reading.trumped) {
+            const int first = firstReaching(own, ledAt, winner.CardValue);
+            if (first >= 0) return first;
         }
-        // The lowest card of the led suit (the later of equals), as findSmallCard gives it:
-        // either none of them is a trump or all are, and both passes then pick the same card.
-        constexpr int32_t kStart = 15;
-        constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
-        int64_t lowest = kNone;
-        for (int i = 0; i < end; ++i) {
-            const int64_t key = lowCardKey(own[i].CardValue, i);
-            lowest = std::min(lowest, keyOr(own[i].CardType == led, key, kNone));
+        // The led cards are all trumps or none is, so findSmallCard's pick among them is
+        // simply their lowest, the later of equals.
+        SmallCardKeys lowest;
+        for (uint32_t at = ledAt; at != 0; at &= at - 1) {
+            const int i = std::countr_zero(at);
+            lowest.add(own[i].CardValue, false, i);
         }
-        return lowCardKeyValue(lowest) <= kStart ? lowCardKeyIndex(lowest) : -1;
+        return lowest.index();
     }
-
     if (!partnerWins) {
         // Void in the led suit: trump in with the first trump that can take the hand.
-        const bool alreadyTrumped = winner.CardType == hukamType;
-        for (int i = 0; i < ownCount; ++i) {
-            const CardView& card = own[i];
-            if (card.CardType == hukamType && (!alreadyTrumped || card.CardValue >= winner.CardValue))
-                return i;
-        }
+        const uint32_t trumpAt = positionsOf(own, hukamType);
+        const int first = firstReaching(
+            own, trumpAt,
+            winner.CardType == hukamType ? winner.CardValue : std::numeric_limits<int32_t>::min());
+        if (first >= 0) return first;
     }
     // Give the lowest card allowed, sparing trumps.
     return findSmallCard(own, hukamType).index;
@@ -87,12 +72,17 @@ int follow(const SeatHand& seat, std::span<const CardView> currentHand, int32_t 
 
 // The general case: the candidates are the seat's cards of the suits the partner lacks,
 // grouped in the suits' tie order, and the shortest of their suits is asked for.
-int leadToPartnerVoids(const SeatHand& seat, const std::array<bool, 5>& partnerHolds) {
+// Bit `suit` set for a suit code 1..4; 0 for any other code.
+uint32_t suitBit(int32_t cardType) { return static_cast<uint32_t>(cardType) - 1u < 4u ? 1u << cardType : 0u; }
+
+// The general case: the candidates are the seat's cards of the suits the partner lacks,
+// grouped in the suits' tie order, and the shortest of their suits is asked for.
+int leadToPartnerVoids(const SeatHand& seat, uint32_t partnerSuits) {
     std::array<CardView, kCardsPerSeat> cards;
     std::array<int, kCardsPerSeat> ownIndex;
     std::size_t n = 0;
     for (int32_t suit : kSuitTieOrder) {
-        if (partnerHolds[suit]) continue;
+        if ((partnerSuits & suitBit(suit)) != 0) continue;
         for (int i = 0; i < static_cast<int>(seat.own.size()) && n < cards.size(); ++i) {
             if (seat.own[i].CardType != suit) continue;
             cards[n] = seat.own[i];
@@ -105,29 +95,31 @@ int leadToPartnerVoids(const SeatHand& seat, const std::array<bool, 5>& partnerH
 }
 
 int leadWithoutPlan(const SeatHand& seat, int32_t hukamType) {
-    const bool trumpIsSuit = hukamType >= 1 && hukamType <= 4;
-    std::array<bool, 5> partnerHolds{};  // indexed by suit code
+    uint32_t partnerSuits = 0;
     bool partnerTrumps = false;
     for (const CardView& card : seat.partner) {
-        if (card.CardType >= 1 && card.CardType <= 4) partnerHolds[card.CardType] = true;
+        partnerSuits |= suitBit(card.CardType);
         partnerTrumps |= card.CardType == hukamType;
     }
     if (partnerTrumps) {
         // Lead a suit the partner is void in, so the partner can trump it.
-        if (trumpIsSuit) {
+        if (suitBit(hukamType) != 0) {
             // The partner holds the trump suit, so among the candidates some suit of the tie
             // order is missing: the shortest has length 0 and the answer is the first
             // candidate, the first card in list order of the first such suit the seat holds.
-            std::array<int, 5> first{-1, -1, -1, -1, -1};  // indexed by suit code
-            for (int i = static_cast<int>(seat.own.size()) - 1; i >= 0; --i) {
+            // As one number per card, (place of its suit in the tie order, index).
+            constexpr int kTiePlace[8] = {0, 0, 2, 1, 3, 0, 0, 0};  // indexed by suit code
+            constexpr int kNone = std::numeric_limits<int>::max();
+            int first = kNone;
+            for (int i = 0; i < static_cast<int>(seat.own.size()); ++i) {
                 const int32_t suit = seat.own[i].CardType;
-                if (suit >= 1 && suit <= 4) first[suit] = i;
+                const bool candidate = (suitBit(suit) & ~partnerSuits) != 0;
+                const int key = candidate ? kTiePlace[suit & 7] * 16 + i : kNone;
+                first = std::min(first, key);
             }
-            for (int32_t suit : kSuitTieOrder) {
-                if (!partnerHolds[suit] && first[suit] >= 0) return first[suit];
-            }
+            if (first != kNone) return first % 16;
         } else {
-            const int pick = leadToPartnerVoids(seat, partnerHolds);
+            const int pick = leadToPartnerVoids(seat, partnerSuits);
             if (pick != -2) return pick;
         }
     }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "cards/card_keys.hpp"
+#include "play/small_card.hpp"
 
 namespace pelvaro {
 
@@ -17,28 +18,15 @@ bool currentHandContainHukum(std::span<const CardView> handArr, int32_t hukamTyp
 }
 
 CardPick findSmallCard(std::span<const CardView> cards, int32_t hukamType) {
-    constexpr int32_t kStart = 15;
-    // Both passes at once: the lowest non-trump and the lowest card, <= in each so that of
-    // equal values the later card is kept. The second answers only when the first does not
-    // come below the start value.
-    constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
-    int64_t plain = kNone, any = kNone;
-    const int count = static_cast<int>(cards.size());
-    for (int i = 0; i < count; ++i) {
-        const int64_t key = lowCardKey(cards[i].CardValue, i);
-        any = std::min(any, key);
-        plain = std::min(plain, keyOr(cards[i].CardType != hukamType, key, kNone));
+    SmallCardKeys keys;
+    for (int i = 0; i < static_cast<int>(cards.size()); ++i) {
+        keys.add(cards[i].CardValue, cards[i].CardType == hukamType, i);
     }
-    int chosen = -1;
-    if (plain != kNone && lowCardKeyValue(plain) < kStart) {
-        chosen = lowCardKeyIndex(plain);
-    } else if (any != kNone && lowCardKeyValue(any) <= kStart) {
-        chosen = lowCardKeyIndex(any);
-    }
-    CardPick best;
+    const int chosen = keys.index();
     if (chosen < 0) {
-        best.card.CardValue = kStart;
-        return best;
+        CardPick none;
+        none.card.CardValue = SmallCardKeys::kStart;
+        return none;
     }
     return {chosen, cards[static_cast<std::size_t>(chosen)]};
 }
