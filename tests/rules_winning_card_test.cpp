@@ -35,6 +35,10 @@ TEST(WinningCard, PicksTheHighestTrumpElseTheHighestOfTheLedSuit) {
         ASSERT_EQ(pick.index, c.winnerIndex);
         // Callers read the seat and side straight off the returned card.
         EXPECT_EQ(pick.card, hand[static_cast<std::size_t>(c.winnerIndex)]);
+        // A following seat reads the same winner together with whether a trump was played.
+        const HandReading reading = readHand(hand, c.hukamType);
+        EXPECT_EQ(reading.winner.index, c.winnerIndex);
+        EXPECT_EQ(reading.trumped, hand[static_cast<std::size_t>(c.winnerIndex)].CardType == c.hukamType);
     }
 }
 
