@@ -8,7 +8,8 @@ namespace pelvaro {
 
 // findSmallCard's pick, the lowest card preferring non-trumps, as two running minimums fed one
 // card at a time: the lowest non-trump and the lowest card, each of equal values the later
-// card. A choice feeds it the cards it walks over anyway.
+// card. Fed one card at a time, it serves the query and a following seat's pick among its
+// led cards alike.
 class SmallCardKeys {
   public:
     static constexpr int32_t kStart = 15;
