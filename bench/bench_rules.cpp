@@ -2,6 +2,7 @@
 // winners and crediting, one whole game per iteration.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 
 #include "cards/winning_card.hpp"
@@ -21,10 +22,19 @@ struct Seat {
     PairList plan;
     std::span<const CardView> span() const { return {cards.data(), n}; }
     void remove(size_t i) {
-        for (size_t k = i + 1; k < n; ++k) cards[k - 1] = cards[k];
+        std::copy(cards.begin() + long(i) + 1, cards.begin() + long(n), cards.begin() + long(i));
         --n;
     }
 };
+
+// The pack in suit order, built once: each game shuffles a fresh copy.
+constexpr std::array<CardView, 52> kOrderedPack = [] {
+    std::array<CardView, 52> pack{};
+    size_t k = 0;
+    for (int32_t suit : {CardType::Spades, CardType::Diamonds, CardType::Clubs, CardType::Hearts})
+        for (int n = 1; n <= 13; ++n) pack[k++] = {suit, n == 1 ? 14 : n, false, 0};
+    return pack;
+}();
 
 // The table's storage, kept from game to game as a simulator would keep it.
 struct Table {
@@ -36,9 +46,7 @@ struct Table {
 // Returns the own side's hands minus the opponents'.
 int playGame(Random& random, int mode, Table& table) {
     auto& pack = table.pack;
-    size_t k = 0;
-    for (int32_t suit : {CardType::Spades, CardType::Diamonds, CardType::Clubs, CardType::Hearts})
-        for (int n = 1; n <= 13; ++n) pack[k++] = {suit, n == 1 ? 14 : n, false, 0};
+    pack = kOrderedPack;
     for (int i = 0; i < 52; ++i) std::swap(pack[size_t(i)], pack[size_t(random.range(i, 52))]);
     auto& seats = table.seats;
     for (size_t s = 0; s < 4; ++s) {
@@ -58,6 +66,7 @@ int playGame(Random& random, int mode, Table& table) {
     PairList& record = table.record;
     record.clear();
     int own = 0, opponents = 0, held = 0, leader = caller;
+    const HeldMode m = mode == 1 ? HeldMode::DoubleSir : HeldMode::AceRule;
     for (int hand = 1; hand <= 13; ++hand) {
         std::array<CardView, 4> played;
         for (size_t p = 0; p < 4; ++p) {
@@ -77,7 +86,6 @@ int playGame(Random& random, int mode, Table& table) {
             (w.userTeamMate ? own : opponents) += 1;
             continue;
         }
-        const HeldMode m = mode == 1 ? HeldMode::DoubleSir : HeldMode::AceRule;
         ++held;
         recordWinner(m, record, w.userPosition, w.CardValue, cardsLeft);
         if (decideCollection(m, record, cardsLeft).collect) {
