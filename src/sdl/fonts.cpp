@@ -1,6 +1,8 @@
 #include "sdl/fonts.hpp"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 namespace pelvaro {
 
 namespace {
+#ifndef __EMSCRIPTEN__
 // The file fontconfig picks for a pattern, if it is the family asked for.
 std::string match(const char* pattern, const char* family) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
@@ -31,6 +34,7 @@ std::string match(const char* pattern, const char* family) {
     FcPatternDestroy(pat);
     return file;
 }
+#endif
 
 bool readFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -49,6 +53,14 @@ std::optional<FontFiles> findFontFiles(std::string& error) {
         f.single = true;
         return f;
     }
+#ifdef __EMSCRIPTEN__
+    // The page bundles its fonts; there is no fontconfig in the browser.
+    f.regular = "/fonts/DejaVuSans.ttf";
+    f.bold = "/fonts/DejaVuSans-Bold.ttf";
+    f.serifBold = "/fonts/DejaVuSerif-Bold.ttf";
+    (void)error;
+    return f;
+#else
     if (!FcInit()) {
         error = "fontconfig could not start; set PELVARO_FONT to a .ttf file";
         return std::nullopt;
@@ -65,6 +77,7 @@ std::optional<FontFiles> findFontFiles(std::string& error) {
     f.serifBold = match("DejaVu Serif:bold", "DejaVu Serif");
     if (f.serifBold.empty()) f.serifBold = f.bold;
     return f;
+#endif
 }
 
 std::unique_ptr<Fonts> Fonts::open(const FontFiles& files, std::string& error) {

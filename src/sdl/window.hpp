@@ -27,6 +27,7 @@ class FrameLoop {
     // False once the player has quit or the window is closed.
     bool frame(bool paced);
     uint64_t framesDrawn() const { return drawn_; }
+    bool warm() const { return warm_; }  // all the art is painted
 
   private:
     Session& session_;

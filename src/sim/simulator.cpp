@@ -122,7 +122,11 @@ ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std:
         }
     };
     std::vector<std::thread> threads;
+#ifdef __EMSCRIPTEN__
+    work();  // the browser build has no threads: one job, played here
+#else
     for (uint64_t j = 0; j < workers; ++j) threads.emplace_back(work);
+#endif
 
     ModeStats total;
     std::string firstError;
