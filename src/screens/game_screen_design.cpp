@@ -69,11 +69,14 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
 
     // Seats: 0 bottom left beside the row, 1 right, 2 top, 3 left. The turn ripple sits under
     // the human's avatar and fades as it grows.
+    // In portrait the partner sits between the score plates, the human above his row.
+    const bool tall = m.portrait;
     const float seatX = 20 * u + m.avatar / 2 + 30 * u;
-    const Vec3 seat0 = at(seatX, 112 * u);
+    const Vec3 seat0 = at(seatX, tall ? 84 * u + m.cardH / 2 + 70 * u + m.avatar / 2 : 112 * u);
+    const float topY = tall ? H - 150 * u : H - 126 * u;  // the score plates' row
     t.userSeatBGCircle = kit.image(canvas, "userSeatBGCircle", seat0, m.avatar, m.avatar, "turnCircle");
     scene.at(t.userSeatBGCircle).fadeOverScale = 1.2f;
-    t.user2Seat = seat(kit, canvas, "user2Seat", at(W / 2, H - 70 * u), "Avatar/avatar3", "user2Name",
+    t.user2Seat = seat(kit, canvas, "user2Seat", at(W / 2, tall ? topY : H - 70 * u), "Avatar/avatar3", "user2Name",
                        "Partner", true, "dealerObjectUser2", t.dealerObjectUser2, m);
     t.user1Seat = seat(kit, canvas, "user1Seat", at(W - seatX, H / 2 + 40 * u), "Avatar/avatar2", "user1Name",
                        "East", false, "dealerObjectUser1", t.dealerObjectUser1, m);
@@ -88,7 +91,8 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
     scene.at(t.userCardHolderPanel).layoutSpacing = m.rowSpacing;
 
     if (heldModes) {
-        ObjectHandle c = kit.panel(canvas, "unAssignCardContainer", at(W / 2 + 280 * u, H / 2 + 20 * u),
+        const Vec3 heldAt = tall ? at(W / 2 + 200 * u, H / 2 - 280 * u) : at(W / 2 + 280 * u, H / 2 + 20 * u);
+        ObjectHandle c = kit.panel(canvas, "unAssignCardContainer", heldAt,
                                    150 * u, 200 * u, {0, 0, 0, 84}, 18 * u);
         t.unAssignCardContainer = c;
         kit.label(c, "unAssignCaption", {0, 80 * u, 0}, "HELD",
@@ -103,14 +107,16 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
     if (heldModes) t.crownImage = kit.image(t.centerPanel, "crownImage", {0, 0, 0}, 50 * u, 40 * u, "crown");
 
     // Piles and counters in the top corners, below the back button: own side left, opponents right.
-    scorePlate(kit, canvas, "userScorePlate", at(20 * u + 107 * u, H - 126 * u), true, "userHandObject",
+    scorePlate(kit, canvas, "userScorePlate", at(20 * u + 107 * u, topY), true, "userHandObject",
                t.userHandObject, "userHandCountText", t.userHandCountText, m);
-    scorePlate(kit, canvas, "opponentScorePlate", at(W - 20 * u - 107 * u, H - 126 * u), false,
+    scorePlate(kit, canvas, "opponentScorePlate", at(W - 20 * u - 107 * u, topY), false,
                "opponentHandObject", t.opponentHandObject, "opponentHandCountText", t.opponentHandCountText,
                m);
 
     // The trump, near the top beside the partner, on paper so every suit reads clearly.
-    t.hukamDisplayView = kit.panel(canvas, "hukamDisplayView", at(W / 2 - 250 * u, H - 56 * u), 176 * u,
+    // In portrait it takes the top right corner, the back button keeping the left.
+    const Vec3 trumpAt = tall ? at(W - 20 * u - 88 * u, H - 48 * u) : at(W / 2 - 250 * u, H - 56 * u);
+    t.hukamDisplayView = kit.panel(canvas, "hukamDisplayView", trumpAt, 176 * u,
                                    72 * u, paper, 16 * u);
     scene.at(t.hukamDisplayView).shadow = true;
     kit.label(t.hukamDisplayView, "hukamCaption", {-34 * u, 0, 0}, "TRUMP",

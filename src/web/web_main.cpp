@@ -4,8 +4,12 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
+#include <utility>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -60,14 +64,50 @@ std::string webAddressOf(const std::string& uri) {
     return uri;
 }
 
+// The logical screen for a viewport of w x h CSS pixels: the table's own 1280 x 720 (720 x 1280
+// when taller than wide), widened or deepened to the viewport's shape so nothing is letterboxed.
+std::pair<int, int> logicalFor(double w, double h) {
+    if (!(w > 0 && h > 0)) return {1280, 720};
+    const bool tall = h > w;
+    double lw = tall ? 720 : 1280, lh = tall ? 1280 : 720;
+    if (w / h > lw / lh)
+        lw = std::min(8192.0, lh * w / h);
+    else
+        lh = std::min(8192.0, lw * h / w);
+    return {int(std::lround(lw)), int(std::lround(lh))};
+}
+
+std::pair<int, int> viewportLogical() {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size("#canvas", &w, &h);
+    return logicalFor(w, h);
+}
+
 struct Page {
     std::unique_ptr<Session> session;
     std::unique_ptr<FrameLoop> loop;
     TapGuide guide;
     std::string probe;
     double drawMs = 0;  // time spent in frames that drew, for the frame-rate check
+    int shownScreen = -1;
 };
 Page* page = nullptr;
+
+// A new viewport shape lays the screen out anew: at once where no game is in progress, else
+// when the game's screen ends, so a turn of the phone never throws a game away.
+void followViewport() {
+    Runtime& rt = page->session->runtime();
+    const auto [w, h] = viewportLogical();
+    const int screen = rt.currentScreen();
+    const bool newScreen = screen != page->shownScreen;
+    page->shownScreen = screen;
+    if (w == rt.width && h == rt.height) return;
+    if (!newScreen && screen >= 1 && screen <= 3) return;
+    rt.width = w;
+    rt.height = h;
+    rt.loadScreen(screen);
+    page->session->updateView();
+}
 
 void onFrame(void*) {
     const double start = emscripten_get_now();
@@ -78,6 +118,7 @@ void onFrame(void*) {
         rt.cancelQuit();
         rt.loadScreen(0);
     }
+    followViewport();
     if (page->loop->framesDrawn() != before) {
         page->drawMs += emscripten_get_now() - start;
         jsFrameDrawn(double(page->loop->framesDrawn()));
@@ -171,6 +212,7 @@ int main(int argc, char** argv) {
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     o.windowWidth = std::max(1, int(cssW));
     o.windowHeight = std::max(1, int(cssH));
+    std::tie(o.width, o.height) = logicalFor(cssW, cssH);
     std::string error;
     auto session = Session::open(o, error);
     if (!session) {
