@@ -1,8 +1,8 @@
 #include "sim/autoplay.hpp"
 
 #include "cards/card_buffer.hpp"
-#include "match/trump_rule.hpp"
 #include "play/computer_player.hpp"
+#include "play/trump_rule.hpp"
 
 namespace pelvaro {
 
