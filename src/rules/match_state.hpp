@@ -94,7 +94,7 @@ class MatchState {
     std::span<const CardView> cards(int seat) const {
         return {seats_[std::size_t(seat)].data(), counts_[std::size_t(seat)]};
     }
-    std::span<const CardView> hand() const { return {hand_.data(), handSize_}; }
+    std::span<const CardView> hand() const { return {hand_.data(), std::size_t(handSize_)}; }
     int handsPlayed() const { return handsPlayed_; }
     int lastWinner() const { return lastWinner_; }  // -1 before the first hand is won
     int userHandCount() const { return userHandCount_; }
