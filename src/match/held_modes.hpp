@@ -31,8 +31,8 @@ class HeldModeController : public MatchController {
 
 class DoubleSir : public HeldModeController {
   public:
-    DoubleSir(Runtime& rt, const GameTable& table)
-        : HeldModeController(rt, table, modeInfo(ModeId::DoubleSir)) {}
+    DoubleSir(Runtime& runtime, const GameTable& table)
+        : HeldModeController(runtime, table, modeInfo(ModeId::DoubleSir)) {}
     static thread_local std::weak_ptr<DoubleSir> instance;
 
   protected:

@@ -8,8 +8,8 @@ namespace pelvaro {
 // Every hand is credited at once to the side that won it.
 class SingleSir : public MatchController {
   public:
-    SingleSir(Runtime& rt, const GameTable& table)
-        : MatchController(rt, table, modeInfo(ModeId::SingleSir)) {}
+    SingleSir(Runtime& runtime, const GameTable& table)
+        : MatchController(runtime, table, modeInfo(ModeId::SingleSir)) {}
     static thread_local std::weak_ptr<SingleSir> instance;
 
   protected:
