@@ -68,7 +68,7 @@ struct Table {
     }
     // Plays the game out, seat 0 through the human's input paths, up to the result popup.
     bool playToResult() {
-        Autoplay autoplay(rt, *match);
+        Autoplay autoplay(*match);
         return run([&] {
             autoplay.act();
             return shown(t().GameResultPopupViewcontainer);
@@ -179,7 +179,7 @@ TEST(MatchLifecycle, ResetPutsTheTableBackPerMode) {
         Table tb(mode.screen);
         const GameTable& t = tb.t();
         Scene& scene = tb.rt.scene;
-        Autoplay autoplay(tb.rt, *tb.match);
+        Autoplay autoplay(*tb.match);
         // Into the play: a hand resolved and the human has pressed his cards.
         ASSERT_TRUE(tb.run([&] {
             autoplay.act();

@@ -580,7 +580,7 @@ TEST(MatchSetup, SecondGameAfterPlayAgainDrawsAgainFromACleanState) {
         tb.run([&] { return tb.match->trump() != 0; });
         ASSERT_EQ(tb.match->trumpCaller(), 3);
         ASSERT_EQ(tb.match->trump(), CardType::Hearts);
-        Autoplay autoplay(tb.rt, *tb.match);
+        Autoplay autoplay(*tb.match);
         tb.run([&] {
             autoplay.act();
             return tb.shown(t.GameResultPopupViewcontainer);

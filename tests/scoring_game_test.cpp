@@ -321,7 +321,7 @@ TEST(ScoringGame, WholeGamesInARowKeepTheTableConsistentAfterEveryHand) {
     for (int screen : {kSingleSir, kDoubleSir, kAceRule}) {
         SCOPED_TRACE(screenName(screen));
         Table t(screen, uint64_t(2024 + screen));
-        Autoplay autoplay(t.rt, *t.match);
+        Autoplay autoplay(*t.match);
         GameChecker checker(t, screen);
         int draws = 0, collections = 0;
         for (int game = 0; game < kGames; ++game) {

@@ -105,6 +105,14 @@ bool MatchController::playSelectedCard() {
     return true;
 }
 
+bool MatchController::playCard(int index) {
+    if (!isUserturn || index < 0 || index >= int(userCardArr.size()) || !state_.mayPlay(0, index)) return false;
+    const ObjectHandle c = userCardArr[size_t(index)];
+    if (userSelectedCard != c) setUserSelectedCard(c);  // raised first, as by a press
+    setUserSelectedCard(c);
+    return true;
+}
+
 bool MatchController::chooseTrump(int32_t suit) {
     if (!humanTrumpChoicePending || suit < 1 || suit > 4) return false;
     onUserSelectRung(suit);

@@ -51,6 +51,7 @@ class MatchController : public Component, protected GameTable {
     // answers whether it was taken; one that is not allowed now changes nothing.
     bool selectCard(int index);  // raise card `index` of the human's row; the raised card again plays it
     bool playSelectedCard();
+    bool playCard(int index);  // select and play in one
     bool chooseTrump(int32_t suit);
     bool showBackView();
     bool hideBackView();

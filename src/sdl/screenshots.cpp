@@ -79,7 +79,7 @@ struct Moment {
 // play again until one does; any seed gets there within a few games.
 class Director {
   public:
-    Director(Session& s, MatchController& m) : s_(s), rt_(s.runtime()), m_(m), autoplay_(rt_, m) {}
+    Director(Session& s, MatchController& m) : s_(s), rt_(s.runtime()), m_(m), autoplay_(m) {}
 
     // Plays until every moment is shot; false when the seed never gave the human the trump call.
     bool run(Shots& shots) {

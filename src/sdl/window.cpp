@@ -52,7 +52,7 @@ int runBenchmark(const WindowOptions& o) {
     Runtime& rt = session->runtime();
     rt.loadScreen(o.startScreen >= 1 && o.startScreen <= 3 ? o.startScreen : 2);
     auto* match = rt.find<MatchController>();
-    Autoplay autoplay(rt, *match);
+    Autoplay autoplay(*match);
     double dealt = -1;
     for (int i = 0; i < 60 * 600 && (dealt < 0 || rt.now() < dealt + 0.6); ++i) {
         autoplay.act();

@@ -95,7 +95,7 @@ void StormSession::onScreenBuilt(int screen) {
     tracker_ = std::make_unique<Tracker>(*this, screen, match_);
     if (match_) {
         match_->observer = tracker_.get();
-        autoplay_ = std::make_unique<Autoplay>(rt, *match_);
+        autoplay_ = std::make_unique<Autoplay>(*match_);
     } else {
         autoplay_.reset();
     }
