@@ -41,6 +41,7 @@ struct CardPick {
 
 inline bool isOwnSide(int seat) { return seat == 0 || seat == 2; }
 inline int nextSeat(int seat) { return (seat + 1) % kMaxPlayer; }
+inline int partnerSeat(int seat) { return (seat + 2) % kMaxPlayer; }
 
 char suitLetter(int32_t cardType);
 int imageNumber(int32_t cardValue);                             // ace 14 -> 1

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "presentation/screen_numbers.hpp"
+
 namespace pelvaro {
 
 MatchController::MatchController(Runtime& runtime, const GameTable& t, const ModeInfo& mode)
@@ -106,7 +108,8 @@ bool MatchController::playSelectedCard() {
 }
 
 bool MatchController::playCard(int index) {
-    if (!isUserturn || index < 0 || index >= int(userCardArr.size()) || !state_.mayPlay(0, index)) return false;
+    if (!isUserturn || index < 0 || index >= int(userCardArr.size()) || !state_.mayPlay(0, index))
+        return false;
     const ObjectHandle c = userCardArr[size_t(index)];
     if (userSelectedCard != c) setUserSelectedCard(c);  // raised first, as by a press
     setUserSelectedCard(c);
@@ -143,7 +146,7 @@ bool MatchController::quit() {
 
 void MatchController::btnQuiGame() {
     rt.platform.adsShow("video");
-    rt.loadScreen(0);
+    rt.loadScreen(kStartScreen);
 }
 
 void MatchController::btnPlayAgain() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "match/match_controller.hpp"
+#include "presentation/screen_numbers.hpp"
 #include "sdl/session.hpp"
 #include "sdl/window.hpp"
 #include "sim/autoplay.hpp"
@@ -200,7 +201,7 @@ int runScreenshots(const ScreenshotOptions& o) {
 
     frames(50);
     shoot("01-start-screen.png");
-    rt.loadScreen(4);
+    rt.loadScreen(kRulesScreen);
     frames(2);
     shoot("02-rules.png");
     rt.loadScreen(o.screen);

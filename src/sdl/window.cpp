@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match/match_controller.hpp"
+#include "match/mode_table.hpp"
 #include "sdl/session.hpp"
 #include "sim/autoplay.hpp"
 
@@ -50,7 +51,7 @@ int runBenchmark(const WindowOptions& o) {
     // The second deal in flight: 52 face-down copies on the table (20 of them already gone
     // past the seats), with the human's whole hand in his row.
     Runtime& rt = session->runtime();
-    rt.loadScreen(o.startScreen >= 1 && o.startScreen <= 3 ? o.startScreen : 2);
+    rt.loadScreen(modeOfScreen(o.startScreen) ? o.startScreen : modeInfo(ModeId::DoubleSir).screen);
     auto* match = rt.find<MatchController>();
     Autoplay autoplay(*match);
     double dealt = -1;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "presentation/screen_numbers.hpp"
 #include "sim/storm_detail.hpp"
 
 namespace pelvaro {
@@ -64,7 +65,7 @@ void StormSession::restart(int width, int height, uint64_t seed, bool settleOnly
     };
     driver_ = std::make_unique<HeadlessDriver>(*rt_);
     ++counts_.sessions;
-    rt_->loadScreen(0);
+    rt_->loadScreen(kStartScreen);
 }
 
 void StormSession::onScreenBuilt(int screen) {
