@@ -21,6 +21,7 @@ void SingleSir::calculateHandWinner() {
     Scene& scene = rt.scene;
     const MatchEvents events = state_.resolveHand();
     const CardView winner = find(events, MatchEvent::Kind::HandWon)->card;
+    cue(Sound::HandWon);
     if (!userCardArr.empty()) invokeTurn(winner.userPosition, timings_.winnerLead);
     const ObjectHandle pile = winner.userTeamMate ? userHandObject : opponentHandObject;
     const Vec3 to = scene.worldPosition(pile);
@@ -51,6 +52,7 @@ void HeldModeController::calculateHandWinner() {
     Scene& scene = rt.scene;
     const MatchEvents events = state_.resolveHand();
     const CardView winner = find(events, MatchEvent::Kind::HandWon)->card;
+    cue(Sound::HandWon);
     lastHandWinnerPosition = winner.userPosition;
     unAssignHandCardArr.insert(unAssignHandCardArr.end(), currentHandCardArr.begin(),
                                currentHandCardArr.end());
@@ -93,6 +95,7 @@ void HeldModeController::removeCurrentHandCardAfterAnimationComplete() {
 
 void HeldModeController::collectHeldHands(int receiver, int hands) {
     Scene& scene = rt.scene;
+    cue(Sound::PileCollected);
     unAssignHandCount = 0;
     setText(unAssignHandText, "0");
     invoke<&HeldModeController::removeUnassignCards>("removeUnassignCards", timings_.pileClear);
@@ -131,6 +134,7 @@ void MatchController::checkGameEnd() {
     rt.tweens.scale(GameResultPopupView, {0, 0, z}, 0);
     rt.tweens.scale(GameResultPopupView, {1, 1, z}, float(timings_.resultPopup));
     const char* text = state_.resultText();
+    if (userHandCount != opponentHandCount) cue(userHandCount > opponentHandCount ? Sound::Win : Sound::Loss);
     setText(gameResultText, text);
     if (observer) observer->onGameEnd(text);
 }

@@ -55,6 +55,7 @@ void MatchController::onFrame(float elapsed) {
             // A long frame can overshoot zero; the countdown never shows a negative number.
             const int seconds = std::max(0, int(std::trunc(gameStartSecondRemain)));
             if (seconds != countdownShown) {  // the text changes once a second, not every frame
+                if (countdownShown >= 0) cue(Sound::CountdownTick);
                 countdownShown = seconds;
                 setText(textGameStart, "New Game starts in " + std::to_string(seconds) + " Seconds");
             }
@@ -202,6 +203,7 @@ ObjectHandle MatchController::playFromSeat(int seat, int index) {
     CardList& own = *seatLists()[size_t(seat)];
     const ObjectHandle c = own[size_t(index)];
     state_.play(seat, index);
+    cue(Sound::CardPlayed);
     own.erase(own.begin() + index);
     currentHandCardArr.push_back(c);
     return c;
@@ -242,6 +244,10 @@ const PairList& MatchController::leadPlan(int seat) const {
 CardList MatchController::firstFiveUserCards() const {
     return CardList(userCardArr.begin(),
                     userCardArr.begin() + std::min<ptrdiff_t>(5, ptrdiff_t(userCardArr.size())));
+}
+
+void MatchController::cue(Sound sound) {
+    if (rt.settings.sound && rt.settings.volume > 0) rt.platform.playSound(sound, rt.settings.volume);
 }
 
 void MatchController::showCounts() {

@@ -167,6 +167,8 @@ class MatchController : public Component, protected GameTable {
     PairList* planOf(int seat);
     // Shows the two sides' counts as the state has them.
     void showCounts();
+    // A sound of the table, when the player has sound on.
+    void cue(Sound sound);
 
     CardView& card(ObjectHandle h) { return rt.scene.at(h).card; }
     void setText(ObjectHandle label, const std::string& text) { rt.scene.at(label).text = text; }

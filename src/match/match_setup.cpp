@@ -104,6 +104,7 @@ void MatchController::removeTrumpCallerDecideCard() {
 }
 
 void MatchController::dealFaceDownCopies(const DealPattern& p) {
+    cue(Sound::Deal);
     float delay = 0;
     int s = trumpCallerPosition;
     for (int k = 1; k <= p.copies; ++k) {

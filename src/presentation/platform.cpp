@@ -29,6 +29,10 @@ void LocalPlatform::share(const std::string& title, const std::string& text) {
     if (keepRecords) shares.push_back({title, text});
 }
 
+void LocalPlatform::playSound(Sound sound, int /*volume*/) {
+    if (keepRecords) soundsPlayed.push_back(sound);
+}
+
 void LocalPlatform::openUri(const std::string& uri) {
     if (keepRecords) openedUris.push_back(uri);
 }

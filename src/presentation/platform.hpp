@@ -9,6 +9,9 @@
 
 namespace pelvaro {
 
+// The short sounds of the table.
+enum class Sound : uint8_t { Deal, CardPlayed, HandWon, PileCollected, Win, Loss, CountdownTick };
+
 // Services the game asks of the device. One interface so tests and the simulator can stand in.
 class Platform {
   public:
@@ -22,6 +25,8 @@ class Platform {
     virtual void openUri(const std::string& uri) = 0;
     virtual std::string storeIdentifier() const = 0;
     virtual bool isAndroid() const = 0;
+    // Plays a sound at `volume` (1..100); a device with no sound plays nothing.
+    virtual void playSound(Sound /*sound*/, int /*volume*/) {}
 };
 
 // The local stand-in: records every request so tests can read them; shows nothing.
@@ -37,6 +42,7 @@ class LocalPlatform : public Platform {
     void openUri(const std::string& uri) override;
     std::string storeIdentifier() const override { return storeId; }
     bool isAndroid() const override { return true; }
+    void playSound(Sound sound, int volume) override;
 
     void reseed(uint64_t seed) { random_ = Random(seed); }
     // Replaces the generator, e.g. with a scripted sequence in tests.
@@ -56,6 +62,7 @@ class LocalPlatform : public Platform {
     std::vector<std::string> adsShown;
     std::vector<ShareRequest> shares;
     std::vector<std::string> openedUris;
+    std::vector<Sound> soundsPlayed;
     std::string storeId = "com.pelvaro.cardgame";
 
   private:
