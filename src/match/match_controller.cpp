@@ -9,7 +9,10 @@
 namespace pelvaro {
 
 MatchController::MatchController(Runtime& runtime, const GameTable& t, const ModeInfo& mode)
-    : Component(runtime), GameTable(t), mode_(mode), timings_(scaledTimings(mode.timings, runtime.settings.speed)) {}
+    : Component(runtime),
+      GameTable(t),
+      mode_(mode),
+      timings_(scaledTimings(mode.timings, runtime.settings.speed)) {}
 
 const char* seatName(int seat) {
     static const char* const kNames[4] = {"You", "East", "Partner", "West"};
@@ -214,7 +217,8 @@ bool MatchController::onKey(const KeyPress& key) {
     if (humanTrumpChoicePending && key.key == Key::Char) {
         // S, H, C, D or 1-4 in that order.
         static const char kLetters[] = "shcd";
-        static const int32_t kSuits[] = {CardType::Spades, CardType::Hearts, CardType::Clubs, CardType::Diamonds};
+        static const int32_t kSuits[] = {CardType::Spades, CardType::Hearts, CardType::Clubs,
+                                         CardType::Diamonds};
         for (int i = 0; i < 4; ++i)
             if (key.ch == kLetters[i] || key.ch == '1' + i) return chooseTrump(kSuits[i]);
     }
@@ -344,17 +348,19 @@ void MatchController::noteHandWon(std::span<const CardView> hand, const CardView
     if (!lastHandView) return;
     for (size_t i = 0; i < 4 && i < hand.size(); ++i) {
         rt.scene.at(lastHandCards[i]).sprite = cardFaceName(hand[i].CardType, hand[i].CardValue);
-        rt.scene.at(lastHandCards[i]).tint =
-            hand[i].CardType == hukamType ? GlobalVariable::HUKUM_CARD_COLOR : GlobalVariable::WHITE_CARD_COLOR;
+        rt.scene.at(lastHandCards[i]).tint = hand[i].CardType == hukamType ? GlobalVariable::HUKUM_CARD_COLOR
+                                                                           : GlobalVariable::WHITE_CARD_COLOR;
         setText(lastHandSeats[i], std::string(seatName(hand[i].userPosition)) +
                                       (hand[i].userPosition == winner.userPosition ? " \u2605" : ""));
     }
-    setText(lastHandTitle, "Hand " + std::to_string(state_.handsPlayed() + 1) + ": " +
-                               (winner.userPosition == 0 ? std::string("you win it")
-                                                         : std::string(seatName(winner.userPosition)) + " wins it"));
+    setText(lastHandTitle,
+            "Hand " + std::to_string(state_.handsPlayed() + 1) + ": " +
+                (winner.userPosition == 0 ? std::string("you win it")
+                                          : std::string(seatName(winner.userPosition)) + " wins it"));
     if (rt.settings.tableAids) {
-        setText(handWinnerText, winner.userPosition == 0 ? std::string("You win the hand")
-                                                         : std::string(seatName(winner.userPosition)) + " wins the hand");
+        setText(handWinnerText, winner.userPosition == 0
+                                    ? std::string("You win the hand")
+                                    : std::string(seatName(winner.userPosition)) + " wins the hand");
         setLabelOn(handWinnerText, true);
         show(btnLastHand, true);
     }

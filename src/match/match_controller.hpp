@@ -188,7 +188,9 @@ class MatchController : public Component, protected GameTable {
     void noteHandWon(std::span<const CardView> hand, const CardView& winner);
     void playForcedCard();
     // The delay before the turn after a card: a finished hand is shown a moment at Instant.
-    double turnDelay() const { return timings_.nextTurn + (state_.hand().size() == 4 ? timings_.handShow : 0); }
+    double turnDelay() const {
+        return timings_.nextTurn + (state_.hand().size() == 4 ? timings_.handShow : 0);
+    }
 
     CardView& card(ObjectHandle h) { return rt.scene.at(h).card; }
     void setText(ObjectHandle label, const std::string& text) { rt.scene.at(label).text = text; }

@@ -85,8 +85,8 @@ void buildStartScreen(Runtime& rt) {
     bindButton(rt, howTo, forward, &DashBoardButtonAction::OnClickHowtoPlay);
     bindButton(rt, rate, forward, &DashBoardButtonAction::OnClickRateUs);
     bindButton(rt, share, forward, &DashBoardButtonAction::OnClickShare);
-    ObjectHandle gear = kit.button(canvas, "btnSettings", {W / 2 - 100 * u, H / 2 - 44 * u, 0}, 170 * u, 50 * u,
-                                   "\u2699 Settings", slate, 20 * u);
+    ObjectHandle gear = kit.button(canvas, "btnSettings", {W / 2 - 100 * u, H / 2 - 44 * u, 0}, 170 * u,
+                                   50 * u, "\u2699 Settings", slate, 20 * u);
     auto settings = rt.addComponent<SettingsPanel>();
     bindButton(rt, gear, settings, &SettingsPanel::open);
     dash->settingsView = settings->view();
@@ -135,8 +135,8 @@ void buildScreen(Runtime& rt, int screen) {
         // The leave-game view leads to the settings too.
         DesignKit kit{rt.scene};
         const float u = tableMetrics(float(rt.width), float(rt.height)).u;
-        const ObjectHandle open = kit.button(table.backPopupViewcontainer, "btnSettings", {0, -170 * u, 0}, 190 * u,
-                                             50 * u, "\u2699 Settings", slate, 20 * u);
+        const ObjectHandle open = kit.button(table.backPopupViewcontainer, "btnSettings", {0, -170 * u, 0},
+                                             190 * u, 50 * u, "\u2699 Settings", slate, 20 * u);
         bindButton(rt, open, settings, &SettingsPanel::open);
         mode->addController(rt, table);
         return;

@@ -1,7 +1,5 @@
 #include "sdl/window.hpp"
 
-#include "sdl/game_over_line.hpp"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +8,7 @@
 
 #include "match/match_controller.hpp"
 #include "match/mode_table.hpp"
+#include "sdl/game_over_line.hpp"
 #include "sdl/session.hpp"
 #include "sim/autoplay.hpp"
 

@@ -52,22 +52,21 @@ void printSessionOnDeath() {
 using namespace storm_detail;
 
 const std::vector<std::string>& storm_detail::keyNames() {
-    static const std::vector<std::string> names = {"left", "right", "up",  "down", "enter", "space", "tab",
-                                                   "backtab", "s", "h", "c", "d", "l", "m", "1",
-                                                   "2", "3", "4", "5", "9", "0", "?"};
+    static const std::vector<std::string> names = {
+        "left", "right", "up", "down", "enter", "space", "tab", "backtab", "s", "h", "c",
+        "d",    "l",     "m",  "1",    "2",     "3",     "4",   "5",       "9", "0", "?"};
     return names;
 }
 
 std::optional<KeyPress> storm_detail::keyNamed(const std::string& name) {
-    const std::pair<const char*, Key> named[] = {{"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},
-                                                 {"down", Key::Down},   {"enter", Key::Enter}, {"space", Key::Space},
-                                                 {"tab", Key::Tab},     {"backtab", Key::BackTab}};
+    const std::pair<const char*, Key> named[] = {
+        {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},   {"down", Key::Down},
+        {"enter", Key::Enter}, {"space", Key::Space}, {"tab", Key::Tab}, {"backtab", Key::BackTab}};
     for (const auto& [n, k] : named)
         if (name == n) return KeyPress{k};
     if (name.size() == 1) return KeyPress{Key::Char, name[0]};
     return std::nullopt;
 }
-
 
 std::string StormSession::nextEvent(Random& rng) {
     if (!queued_.empty()) return std::exchange(queued_, {});
