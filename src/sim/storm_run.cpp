@@ -141,7 +141,7 @@ std::string StormSession::nextEvent(Random& rng) {
     if (r < 26) {  // a card of the human's row, often pressed twice as a person plays it
         const CardList& row = match_->seatCards(0);
         if (row.empty()) return pressAny();
-        const std::string e = "card " + cardName(scene.at(pick(row)).card);
+        const std::string e = "card " + cardText(scene.at(pick(row)).card);
         if (rng.range(0, 10) < 6) queued_ = e;
         return e;
     }
