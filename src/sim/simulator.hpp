@@ -13,19 +13,21 @@ struct SimulateOptions {
     int jobs = 1;
     std::string trace;      // empty: none; "-": standard output
     bool progress = false;  // a progress bar on standard error
+    bool announceSeed = false;  // say the seed on standard error before the first game
 };
 
 struct ModeStats {
     uint64_t games = 0, wins = 0, losses = 0, draws = 0, sweepsFor = 0, sweepsAgainst = 0;
     uint64_t handsOwn = 0, handsOpponent = 0, handsHeld = 0;
     double seconds = 0;
+    bool complete = true;  // false when a stop signal or a failed trace write ended it early
 };
 
 const char* modeName(int screen);
 
 // Plays the games of one mode on `jobs` threads. Game i's results depend only on (seed, i),
 // so any number of jobs gives the same games; `trace`, when given, receives their lines in
-// game order.
+// game order. Stops early, and says so in `complete`, on a stop signal or when `trace` fails.
 ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std::ostream* trace,
                        bool progress);
 

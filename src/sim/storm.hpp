@@ -106,6 +106,7 @@ struct StormResult {
     std::string failure;               // what broke
     std::vector<std::string> session;  // the failing session's events, its restart first
     StormSession::Counts counts;
+    bool stopped = false;  // a stop signal ended it before its bound
 };
 
 // Draws and runs events until a bound is reached or an invariant breaks. The events depend

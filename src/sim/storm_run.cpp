@@ -7,6 +7,7 @@
 #define PELVARO_STORM_DEATH_CALLBACK 1
 #endif
 
+#include "sim/stop_signal.hpp"
 #include "sim/storm.hpp"
 #include "sim/storm_detail.hpp"
 
@@ -152,6 +153,10 @@ StormResult runStorm(const StormOptions& o) {
     __sanitizer_set_death_callback(printSessionOnDeath);
 #endif
     while (!(o.events && result.events >= o.events)) {
+        if (stopRequested()) {
+            result.stopped = true;
+            break;
+        }
         if (o.seconds > 0 &&
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= o.seconds)
             break;
