@@ -188,6 +188,8 @@ ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std:
         roomFreed.notify_all();
     }
     for (auto& t : threads) t.join();
+    // Every line out of the way before the summary, so a failed trace has none.
+    if (trace && !trace->flush()) total.complete = false;
     if (drawn) {
         drawProgress(total.games, games, modeName(screen),
                      std::chrono::duration<double>(Clock::now() - start).count());
