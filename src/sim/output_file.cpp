@@ -76,11 +76,11 @@ namespace {
 std::string errorText(int err) { return std::strerror(err); }
 
 // Follows a chain of symbolic links to the path they end at (which need not exist). Sets
-// `special` when the chain passes through /dev or /proc, as /dev/stdout does.
+// `special` when the chain passes through /proc, as /dev/stdout and /dev/fd/N do: those name
+// an open file of the process, whatever kind of file it is.
 fs::path followLinks(fs::path p, bool& special) {
     auto isSpecial = [](const fs::path& q) {
-        const std::string s = fs::absolute(q).lexically_normal().string();
-        return s.rfind("/dev/", 0) == 0 || s.rfind("/proc/", 0) == 0;
+        return fs::absolute(q).lexically_normal().string().rfind("/proc/", 0) == 0;
     };
     special = isSpecial(p);
     for (int hops = 0; hops < 40; ++hops) {
@@ -128,9 +128,14 @@ std::unique_ptr<OutputFile> OutputFile::open(const std::string& path, std::strin
             error = errorText(errno);
             return nullptr;
         }
-        std::unique_ptr<OutputFile> f(new OutputFile(fd, true));
-        f->sharesStdout_ = sameFile(fd, STDOUT_FILENO);
-        return f;
+        if (sameFile(fd, STDOUT_FILENO)) {
+            // Standard output itself, at its own offset (it may be a file opened to append).
+            ::close(fd);
+            std::unique_ptr<OutputFile> f(new OutputFile(STDOUT_FILENO, false));
+            f->sharesStdout_ = true;
+            return f;
+        }
+        return std::unique_ptr<OutputFile>(new OutputFile(fd, true));
     }
 
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();

@@ -32,7 +32,7 @@ class FdStreamBuf : public std::streambuf {
 
 // Where a command's output file goes, without ever destroying what the path named before:
 //   "-"                       standard output;
-//   a device, a FIFO, a socket, or a path through /dev or /proc (/dev/stdout)
+//   a device, a FIFO, a socket, or a path through /proc (/dev/stdout, /dev/fd/N)
 //                             written directly, as any Unix tool would;
 //   a regular file, or none   written to a temporary file beside it (symlinks followed) and
 //                             renamed over it only once every byte is written and synced; the
