@@ -18,7 +18,8 @@ TEST(AppBadInput, OneClearLineAndAnExitStatus) {
     fs::create_directories(dir / "existingDir");
     std::ofstream(dir / "aFile") << "x";
     // A binary file, with a terminal escape that would clear the screen if echoed.
-    std::ofstream(dir / "binary", std::ios::binary) << std::string("restart 1280 720 1 full\n\x1b[2J\0\x7f", 30);
+    std::ofstream(dir / "binary", std::ios::binary)
+        << std::string("restart 1280 720 1 full\n\x1b[2J\0\x7f", 30);
     const std::string binary = (dir / "binary").string(), fifo = (dir / "fifo").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string missing = (dir / "missing" / "trace.jsonl").string();
@@ -89,8 +90,12 @@ TEST(AppBadInput, OneClearLineAndAnExitStatus) {
          {"SDL_VIDEODRIVER=offscreen"}},
 
         // A window option before a subcommand would be dropped without a word.
-        {"window seed before simulate", {"--seed", "5", "simulate", "--mode", "single-sir", "--games", "10"}, 2},
-        {"bad window seed before simulate", {"--seed", "abc", "simulate", "--mode", "all", "--games", "1"}, 2},
+        {"window seed before simulate",
+         {"--seed", "5", "simulate", "--mode", "single-sir", "--games", "10"},
+         2},
+        {"bad window seed before simulate",
+         {"--seed", "abc", "simulate", "--mode", "all", "--games", "1"},
+         2},
         {"window size before storm", {"--size", "1x1", "storm", "--events", "5"}, 2},
         {"size past the range of int", {"--size", "4294968576x4294967996"}, 2},
         {"empty window seed", {"--seed", ""}, 2},
@@ -102,17 +107,35 @@ TEST(AppBadInput, OneClearLineAndAnExitStatus) {
         {"storm, replay of a binary file", {"storm", "--replay", binary}, 2},
         {"storm, replay of a FIFO", {"storm", "--replay", fifo}, 2},
         {"frame count past what a run can keep", {"--bench-frames", "2147483647"}, 2},
-        {"font that is a device", {"--screenshot", shots}, 1, {"PELVARO_FONT=/dev/zero", offscreen[0]}, {shots}},
+        {"font that is a device",
+         {"--screenshot", shots},
+         1,
+         {"PELVARO_FONT=/dev/zero", offscreen[0]},
+         {shots}},
         {"font that is a FIFO", {"--screenshot", shots}, 1, {"PELVARO_FONT=" + fifo, offscreen[0]}, {shots}},
 
         // Output that cannot be written is a failure.
         {"help to a full device", {"--help"}, 1, {}, {}, Stdout::Full},
         {"simulate's summary to a full device", simWith({"--seed", "1"}), 1, {}, {}, Stdout::Full},
-        {"trace on standard output, a full device", simWith({"--seed", "1", "--trace", "-"}), 1, {}, {},
+        {"trace on standard output, a full device",
+         simWith({"--seed", "1", "--trace", "-"}),
+         1,
+         {},
+         {},
          Stdout::Full},
         {"trace straight to a full device", simWith({"--seed", "1", "--trace", "/dev/full"}), 1},
-        {"storm's summary to a full device", {"storm", "--events", "30", "--seed", "1"}, 1, {}, {}, Stdout::Full},
-        {"summary into a closed pipe, SIGPIPE ignored", simWith({"--seed", "1"}), 1, {}, {}, Stdout::ClosedPipe},
+        {"storm's summary to a full device",
+         {"storm", "--events", "30", "--seed", "1"},
+         1,
+         {},
+         {},
+         Stdout::Full},
+        {"summary into a closed pipe, SIGPIPE ignored",
+         simWith({"--seed", "1"}),
+         1,
+         {},
+         {},
+         Stdout::ClosedPipe},
         {"trace into a closed pipe, SIGPIPE ignored",
          {"simulate", "--mode", "all", "--games", "2000", "--seed", "1", "--trace", "-"},
          1,
@@ -127,8 +150,9 @@ TEST(AppBadInput, OneClearLineAndAnExitStatus) {
         EXPECT_EQ(o.status, c.status) << o.err;
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
         EXPECT_EQ(o.err.rfind("pelvaro", 0), 0u) << o.err;
-        EXPECT_TRUE(std::all_of(o.err.begin(), o.err.end(), [](char ch) { return ch == '\n' || (ch >= ' ' && ch <= '~'); }))
-            << "a byte that is not text on standard error";
+        EXPECT_TRUE(std::all_of(o.err.begin(), o.err.end(), [](char ch) {
+            return ch == '\n' || (ch >= ' ' && ch <= '~');
+        })) << "a byte that is not text on standard error";
         EXPECT_EQ(o.out, "");
         for (const std::string& p : c.absent) EXPECT_FALSE(fs::exists(p)) << p << " was left behind";
     }

@@ -77,7 +77,8 @@ TEST(AppTraceFile, TheTargetIsWrittenOrReplacedNeverDestroyed) {
         {"an existing file keeps its mode",
          [&] {
              std::ofstream(dir / "old.jsonl") << "old\n";
-             fs::permissions(dir / "old.jsonl", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+             fs::permissions(dir / "old.jsonl",
+                             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
              return (dir / "old.jsonl").string();
          },
          [&](const Outcome&) {
@@ -179,7 +180,8 @@ TEST(AppTraceFile, AFullDiskLeavesTheOldFileAsItWas) {
     args[4] = "500";  // about a megabyte
     const Outcome o = program::run(args, dir);
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "pelvaro simulate: cannot write trace file '" + target.string() + "': No space left on device\n");
+    EXPECT_EQ(o.err, "pelvaro simulate: cannot write trace file '" + target.string() +
+                         "': No space left on device\n");
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(program::slurp(target), "the old trace\n");
     EXPECT_EQ(strays(disk, {"t.jsonl"}), std::vector<std::string>{});
@@ -202,7 +204,8 @@ void waitForHandler(pid_t pid, int sig) {
     for (int i = 0; i < 1000; ++i) {
         std::ifstream in("/proc/" + std::to_string(pid) + "/status");
         for (std::string line; std::getline(in, line);)
-            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1) {
+            if (line.rfind("SigCgt:", 0) == 0 &&
+                (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 return;
             }
@@ -227,7 +230,7 @@ TEST(AppSignals, EveryLongLoopStopsWithItsSummary) {
         {"simulate with no end, tracing to a file (memory flat in --games)",
          {"simulate", "--mode", "all", "--games", "9223372036854775807", "--jobs", "4", "--trace", trace},
          {"pelvaro simulate: seed ", "after ", " games (SingleSir ", "trace file not written"},
-         150 * 1024},
+         program::memoryBoundKb(150 * 1024)},
         {"storm", {"storm", "--seconds", "600"}, {"pelvaro storm: seed ", "replay: pelvaro storm --seed "}},
         {"frame benchmark", {"--bench-frames", "1000000"}, {"frames"}},
         {"screenshots", {"--screenshot", shots}, {"screenshots taken; none written"}},
@@ -247,7 +250,8 @@ TEST(AppSignals, EveryLongLoopStopsWithItsSummary) {
                 << o.err;
             for (const std::string& part : c.said) EXPECT_NE(o.err.find(part), std::string::npos) << o.err;
             if (c.maxKb) EXPECT_LT(kb, c.maxKb);
-            EXPECT_EQ(o.err.find('\r'), std::string::npos) << "progress drawn though standard error is a file";
+            EXPECT_EQ(o.err.find('\r'), std::string::npos)
+                << "progress drawn though standard error is a file";
             EXPECT_EQ(program::slurp(trace), "the old trace\n");
             EXPECT_EQ(strays(dir, {"t.jsonl"}), std::vector<std::string>{});
             // The seed it drew is the seed it reports at the end.
@@ -266,15 +270,16 @@ TEST(AppSignals, ASlowReaderHoldsTheWorkersNotTheMemory) {
     const fs::path fifo = dir / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int keepOpen = open(fifo.c_str(), O_RDWR);  // a reader that never reads
-    const pid_t pid = program::start(
-        {"simulate", "--mode", "all", "--games", "1000000", "--jobs", "8", "--seed", "2", "--trace", fifo.string()}, dir);
+    const pid_t pid = program::start({"simulate", "--mode", "all", "--games", "1000000", "--jobs", "8",
+                                      "--seed", "2", "--trace", fifo.string()},
+                                     dir);
     waitForHandler(pid, SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     const long kb = statusField(pid, "VmHWM");
     kill(pid, SIGTERM);
     const Outcome o = program::finish(pid, dir);
     close(keepOpen);
-    EXPECT_LT(kb, 100 * 1024);
+    EXPECT_LT(kb, program::memoryBoundKb(100 * 1024));
     EXPECT_EQ(o.status, 128 + SIGTERM) << o.err;
     EXPECT_NE(o.err.find("stopped by SIGTERM"), std::string::npos) << o.err;
     fs::remove_all(dir);
@@ -282,11 +287,12 @@ TEST(AppSignals, ASlowReaderHoldsTheWorkersNotTheMemory) {
 
 // On a terminal a run of more than a second shows its progress, even on a single job.
 TEST(AppProgress, ATerminalSeesGamesRateAndTimeLeft) {
+    const std::string games = program::kSanitized ? "10000" : "100000";  // a few seconds either way
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
-        execl(PELVARO_BINARY, PELVARO_BINARY, "simulate", "--mode", "single-sir", "--games", "100000", "--seed", "3",
-              (char*)nullptr);
+        execl(PELVARO_BINARY, PELVARO_BINARY, "simulate", "--mode", "single-sir", "--games", games.c_str(),
+              "--seed", "3", (char*)nullptr);
         _exit(127);
     }
     ASSERT_GT(pid, 0);
@@ -298,7 +304,7 @@ TEST(AppProgress, ATerminalSeesGamesRateAndTimeLeft) {
     close(master);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
     EXPECT_NE(seen.find("\rSingleSir"), std::string::npos) << seen;
-    EXPECT_NE(seen.find(" of 100000 games, "), std::string::npos) << seen;
+    EXPECT_NE(seen.find(" of " + games + " games, "), std::string::npos) << seen;
     EXPECT_NE(seen.find(" games/s, "), std::string::npos) << seen;
     EXPECT_NE(seen.find(" left"), std::string::npos) << seen;
 }

@@ -16,6 +16,15 @@ namespace program {
 
 namespace fs = std::filesystem;
 
+// The sanitizers slow the program several times and hold freed memory in quarantine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+// Memory bounds stretched under the sanitizers; still far below what a run that grows holds.
+constexpr long memoryBoundKb(long kb) { return kSanitized ? 4 * kb : kb; }
+
 struct Outcome {
     int status = -1;  // the exit status, or -1 when the program did not exit by itself
     std::string out, err;

@@ -175,7 +175,9 @@ int runStormCommand(const std::string& secondsText, const std::string& seedText,
         (unsigned long long)c.gamesFinished[3], (unsigned long long)c.handsPlayed,
         (unsigned long long)c.steps);
     if (r.stopped) {
-        std::fprintf(stderr, "pelvaro storm: stopped by %s after %llu events; replay: pelvaro storm --seed %llu --events %llu\n",
+        std::fprintf(stderr,
+                     "pelvaro storm: stopped by %s after %llu events; replay: pelvaro storm --seed %llu "
+                     "--events %llu\n",
                      stopSignalName(), (unsigned long long)r.events, (unsigned long long)o.seed,
                      (unsigned long long)r.events);
         return stoppedStatus();
@@ -190,8 +192,8 @@ int checkedOutput(int status) {
     const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout;
     if (!failed) return status;
     const int err = errno;
-    std::cerr << "pelvaro: cannot write to standard output" << (err ? std::string(": ") + std::strerror(err) : "")
-              << '\n';
+    std::cerr << "pelvaro: cannot write to standard output"
+              << (err ? std::string(": ") + std::strerror(err) : "") << '\n';
     return status == 0 ? 1 : status;
 }
 
@@ -199,8 +201,8 @@ int checkedOutput(int status) {
 std::string misplacedOption(const std::vector<CLI::Option*>& windowOptions, const CLI::App* subcommand) {
     for (const CLI::Option* opt : windowOptions)
         if (opt->count() > 0)
-            return opt->get_name() + " is an option of the window; the options of '" + subcommand->get_name() +
-                   "' go after it";
+            return opt->get_name() + " is an option of the window; the options of '" +
+                   subcommand->get_name() + "' go after it";
     return "";
 }
 
@@ -222,9 +224,9 @@ int main(int argc, char** argv) {
     app.add_option("--bench-frames", benchFrames,
                    "Draw N frames of the busiest table offscreen and report timings");
 
-    const std::vector<CLI::Option*> windowOptions = {
-        app.get_option("--size"), app.get_option("--seed"), app.get_option("--screenshot"),
-        app.get_option("--mode"), app.get_option("--bench-frames")};
+    const std::vector<CLI::Option*> windowOptions = {app.get_option("--size"), app.get_option("--seed"),
+                                                     app.get_option("--screenshot"), app.get_option("--mode"),
+                                                     app.get_option("--bench-frames")};
 
     auto* simulate = app.add_subcommand("simulate", "Play whole games headless, the computer in every seat");
     std::string simMode;
@@ -261,7 +263,8 @@ int main(int argc, char** argv) {
     }
     for (const CLI::App* sub : {simulate, storm})
         if (*sub)
-            if (const std::string why = misplacedOption(windowOptions, sub); !why.empty()) return usageError(why);
+            if (const std::string why = misplacedOption(windowOptions, sub); !why.empty())
+                return usageError(why);
     // An empty value is a mistake, not a request for the default.
     for (const CLI::App* from : {&app, simulate, storm})
         for (const CLI::Option* opt : from->get_options())

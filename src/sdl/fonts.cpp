@@ -1,8 +1,7 @@
 #include "sdl/fonts.hpp"
 
-#include <fontconfig/fontconfig.h>
-
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

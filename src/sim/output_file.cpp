@@ -176,7 +176,8 @@ bool OutputFile::commit(std::string& error) {
         owned_ = false;
     }
     fd_ = -1;
-    if (ok && !temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) ok = false, err = errno;
+    if (ok && !temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+        ok = false, err = errno;
     if (!ok) {
         error = errorText(err ? err : EIO);
         discard();

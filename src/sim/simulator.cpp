@@ -118,7 +118,8 @@ ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std:
             uint64_t k;
             {
                 std::unique_lock lock(mutex);
-                roomFreed.wait(lock, [&] { return quit || nextChunk >= chunkCount || nextChunk < written + window; });
+                roomFreed.wait(
+                    lock, [&] { return quit || nextChunk >= chunkCount || nextChunk < written + window; });
                 if (quit || nextChunk >= chunkCount) return;
                 k = nextChunk++;
             }
@@ -159,8 +160,10 @@ ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std:
     bool drawn = false;
     auto maybeDraw = [&] {
         const auto now = Clock::now();
-        if (progress && now - start > std::chrono::seconds(1) && now - lastDraw > std::chrono::milliseconds(100)) {
-            drawProgress(total.games, games, modeName(screen), std::chrono::duration<double>(now - start).count());
+        if (progress && now - start > std::chrono::seconds(1) &&
+            now - lastDraw > std::chrono::milliseconds(100)) {
+            drawProgress(total.games, games, modeName(screen),
+                         std::chrono::duration<double>(now - start).count());
             lastDraw = now;
             drawn = true;
         }
@@ -257,15 +260,17 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
         std::string perMode;
         for (const auto& [screen, n] : done) {
             games += n;
-            perMode += (perMode.empty() ? "" : ", ") + std::string(modeName(screen)) + " " + std::to_string(n);
+            perMode +=
+                (perMode.empty() ? "" : ", ") + std::string(modeName(screen)) + " " + std::to_string(n);
         }
-        err << "pelvaro simulate: stopped by " << stopSignalName() << " after " << games << " games (" << perMode
-            << "), seed " << o.seed << (file && !file->temporaryPath().empty() ? "; trace file not written" : "")
-            << '\n';
+        err << "pelvaro simulate: stopped by " << stopSignalName() << " after " << games << " games ("
+            << perMode << "), seed " << o.seed
+            << (file && !file->temporaryPath().empty() ? "; trace file not written" : "") << '\n';
         return stoppedStatus();
     }
     if (file && !file->writeError().empty()) {
-        err << "pelvaro simulate: cannot write trace file '" << o.trace << "': " << file->writeError() << '\n';
+        err << "pelvaro simulate: cannot write trace file '" << o.trace << "': " << file->writeError()
+            << '\n';
         return 1;
     }
     if (file) {

@@ -11,8 +11,8 @@ struct SimulateOptions {
     uint64_t games = 0;
     uint64_t seed = 0;
     int jobs = 1;
-    std::string trace;      // empty: none; "-": standard output
-    bool progress = false;  // a progress bar on standard error
+    std::string trace;          // empty: none; "-": standard output
+    bool progress = false;      // a progress bar on standard error
     bool announceSeed = false;  // say the seed on standard error before the first game
 };
 
