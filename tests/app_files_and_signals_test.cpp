@@ -249,7 +249,9 @@ TEST(AppSignals, EveryLongLoopStopsWithItsSummary) {
                       std::string::npos)
                 << o.err;
             for (const std::string& part : c.said) EXPECT_NE(o.err.find(part), std::string::npos) << o.err;
-            if (c.maxKb) EXPECT_LT(kb, c.maxKb);
+            if (c.maxKb) {
+                EXPECT_LT(kb, c.maxKb);
+            }
             EXPECT_EQ(o.err.find('\r'), std::string::npos)
                 << "progress drawn though standard error is a file";
             EXPECT_EQ(program::slurp(trace), "the old trace\n");
