@@ -40,7 +40,7 @@ TEST(SdlResize, TheViewFollowsEverySizeEvenWithoutAnEvent) {
     auto s = openGame();
     ASSERT_TRUE(s);
     for (bool events : {true, false}) {
-        for (const auto [w, h] : {std::pair{1600, 900}, {640, 700}, {1000, 400}, {1000, 700}}) {
+        for (const auto& [w, h] : {std::pair{1600, 900}, {640, 700}, {1000, 400}, {1000, 700}}) {
             SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (events ? "" : ", no event"));
             SDL_SetWindowSize(s->window(), w, h);
             if (!events) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

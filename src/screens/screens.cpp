@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "match/held_modes.hpp"
-#include "match/single_sir.hpp"
+#include "match/mode_table.hpp"
 #include "screens/dash_board.hpp"
 #include "screens/design_kit.hpp"
 #include "screens/game_screen_design.hpp"
@@ -122,17 +121,11 @@ void buildRulesScreen(Runtime& rt) {
 }  // namespace
 
 void buildScreen(Runtime& rt, int screen) {
+    if (const ModeInfo* mode = modeOfScreen(screen)) {
+        mode->addController(rt, buildGameScreen(rt, mode->rules.held()));
+        return;
+    }
     switch (screen) {
-        case 1:
-            rt.addComponent<SingleSir>(buildGameScreen(rt, false));
-            rt.addComponent<ButtonActionForPlayScreens>();
-            break;
-        case 2:
-            rt.addComponent<DoubleSir>(buildGameScreen(rt, true));
-            break;
-        case 3:
-            rt.addComponent<AceRule>(buildGameScreen(rt, true));
-            break;
         case 4:
             buildRulesScreen(rt);
             break;

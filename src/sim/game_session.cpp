@@ -8,12 +8,6 @@
 
 namespace pelvaro {
 
-uint64_t gameSeed(uint64_t seed, uint64_t game) {
-    uint64_t z = seed * 0x9e3779b97f4a7c15ULL + game * 0xd1b54a32d192ed03ULL + 0x632be59bd9b4e019ULL;
-    z = (z ^ (z >> 32)) * 0xd6e8feb86659fd93ULL;
-    return z ^ (z >> 32);
-}
-
 // Passes events on to the caller's observer and notes the end of the game.
 struct GameSession::EndWatch : MatchObserver {
     MatchObserver* next = nullptr;
@@ -56,7 +50,7 @@ GameSession::GameSession(int screen, uint64_t seed, uint64_t firstGame)
     driver_ = std::make_unique<HeadlessDriver>(*rt_);
     match_ = rt_->find<MatchController>();
     if (!match_) throw std::invalid_argument("screen " + std::to_string(screen) + " is not a game screen");
-    autoplay_ = std::make_unique<Autoplay>(*rt_, *match_);
+    autoplay_ = std::make_unique<Autoplay>(*match_);
 }
 
 GameSession::~GameSession() = default;

@@ -11,25 +11,14 @@
 #include <mutex>
 #include <thread>
 
+#include "match/mode_table.hpp"
+#include "rules/classic_game.hpp"
 #include "sim/game_session.hpp"
 #include "sim/output_file.hpp"
 #include "sim/stop_signal.hpp"
 #include "sim/trace.hpp"
 
 namespace pelvaro {
-
-const char* modeName(int screen) {
-    switch (screen) {
-        case 1:
-            return "SingleSir";
-        case 2:
-            return "DoubleSir";
-        case 3:
-            return "AceRule";
-        default:
-            return "?";
-    }
-}
 
 namespace {
 
@@ -92,8 +81,26 @@ void drawProgress(uint64_t done, uint64_t total, const char* mode, double second
 
 }  // namespace
 
-ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std::ostream* trace,
-                       bool progress) {
+namespace {
+// Plays games [first, first + count) on the match state alone, the classic players in every seat.
+// Returns how many it played: fewer when a stop signal came.
+uint64_t playOnRules(const ModeInfo& mode, uint64_t first, uint64_t count, uint64_t seed, bool traced,
+                     ModeStats& stats, std::string& lines) {
+    GameRecord record;
+    uint64_t i = first;
+    for (; i < first + count && !stopRequested(); ++i) {
+        Random random(gameSeed(seed, i));
+        const Deal deal = shuffledDeal([&](int lo, int hi) { return random.range(lo, hi); });
+        const MatchState end = playClassicGame(mode.rules, deal, traced ? &record : nullptr);
+        tally(stats, {end.userHandCount(), end.opponentHandCount(), end.heldHands(), end.resultText()});
+        if (traced) appendTraceLine(lines, record, mode.name, i, seed);
+    }
+    return i - first;
+}
+}  // namespace
+
+ModeStats simulateMode(const ModeInfo& mode, Engine engine, uint64_t games, uint64_t seed, int jobs,
+                       std::ostream* trace, bool progress) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const uint64_t workers = std::max<uint64_t>(1, std::min<uint64_t>(uint64_t(jobs), games));
@@ -128,14 +135,18 @@ ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std:
             std::string lines, error;
             uint64_t played = 0;
             try {
-                if (!session) {
-                    session = std::make_unique<GameSession>(screen, seed, first);
-                    if (trace) recorder = std::make_unique<TraceRecorder>(session->match(), modeName(screen));
-                }
-                for (uint64_t i = first; i < first + count && !stopRequested(); ++i, ++played) {
-                    if (recorder) recorder->begin(i, seed);
-                    tally(stats, session->play(i, recorder.get()));
-                    if (recorder) recorder->finish(lines);
+                if (engine == Engine::Rules) {
+                    played = playOnRules(mode, first, count, seed, trace != nullptr, stats, lines);
+                } else {
+                    if (!session) {
+                        session = std::make_unique<GameSession>(mode.screen, seed, first);
+                        if (trace) recorder = std::make_unique<TraceRecorder>(session->match(), mode.name);
+                    }
+                    for (uint64_t i = first; i < first + count && !stopRequested(); ++i, ++played) {
+                        if (recorder) recorder->begin(i, seed);
+                        tally(stats, session->play(i, recorder.get()));
+                        if (recorder) recorder->finish(lines);
+                    }
                 }
             } catch (const std::exception& e) {
                 error = e.what();
@@ -162,8 +173,7 @@ ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std:
         const auto now = Clock::now();
         if (progress && now - start > std::chrono::seconds(1) &&
             now - lastDraw > std::chrono::milliseconds(100)) {
-            drawProgress(total.games, games, modeName(screen),
-                         std::chrono::duration<double>(now - start).count());
+            drawProgress(total.games, games, mode.name, std::chrono::duration<double>(now - start).count());
             lastDraw = now;
             drawn = true;
         }
@@ -194,7 +204,7 @@ ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std:
     // Every line out of the way before the summary, so a failed trace has none.
     if (trace && !trace->flush()) total.complete = false;
     if (drawn) {
-        drawProgress(total.games, games, modeName(screen),
+        drawProgress(total.games, games, mode.name,
                      std::chrono::duration<double>(Clock::now() - start).count());
         std::fputc('\n', stderr);
     }
@@ -204,9 +214,9 @@ ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std:
 }
 
 namespace {
-void printSummary(std::ostream& out, int screen, const ModeStats& s) {
-    const char* mode = modeName(screen);
-    const bool court = screen == 2;
+void printSummary(std::ostream& out, const ModeInfo& info, const ModeStats& s) {
+    const char* mode = info.name;
+    const std::string sweep = info.sweepWords();
     const double n = double(std::max<uint64_t>(1, s.games));
     out << mode << '\n' << std::fixed;
     auto row = [&](const char* label, auto value) {
@@ -216,12 +226,12 @@ void printSummary(std::ostream& out, int screen, const ModeStats& s) {
     row("own-side wins", s.wins);
     row("losses", s.losses);
     row("draws", s.draws);
-    row(court ? "52 Court for" : "52 Coat for", s.sweepsFor);
-    row(court ? "52 Court against" : "52 Coat against", s.sweepsAgainst);
+    row((sweep + " for").c_str(), s.sweepsFor);
+    row((sweep + " against").c_str(), s.sweepsAgainst);
     out << std::setprecision(2);
     row("mean hands, own side", double(s.handsOwn) / n);
     row("mean hands, opponents", double(s.handsOpponent) / n);
-    if (screen != 1) row("mean hands left held", double(s.handsHeld) / n);
+    if (info.rules.held()) row("mean hands left held", double(s.handsHeld) / n);
     out << std::setprecision(3) << mode << ": " << s.games << " games in " << s.seconds << " s, "
         << std::setprecision(0) << (s.seconds > 0 ? double(s.games) / s.seconds : 0.0) << " games/s\n";
     out.unsetf(std::ios::floatfield);
@@ -243,13 +253,13 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
     std::ostream& report = file && file->isStandardOutput() ? err : out;
     // A drawn seed is shown before the first game, so even a run that never ends can be repeated.
     if (o.announceSeed) err << "pelvaro simulate: seed " << o.seed << '\n' << std::flush;
-    std::vector<std::pair<int, uint64_t>> done;  // games finished per mode
+    std::vector<std::pair<const ModeInfo*, uint64_t>> done;  // games finished per mode
     try {
-        for (int screen : o.screens) {
-            const ModeStats s = simulateMode(screen, o.games, o.seed, o.jobs, trace, o.progress);
-            done.emplace_back(screen, s.games);
+        for (const ModeInfo* mode : o.modes) {
+            const ModeStats s = simulateMode(*mode, o.engine, o.games, o.seed, o.jobs, trace, o.progress);
+            done.emplace_back(mode, s.games);
             if (!s.complete) break;
-            printSummary(report, screen, s);
+            printSummary(report, *mode, s);
         }
     } catch (const std::exception& e) {
         err << "pelvaro simulate: " << e.what() << '\n';
@@ -258,10 +268,9 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
     if (stopRequested()) {
         uint64_t games = 0;
         std::string perMode;
-        for (const auto& [screen, n] : done) {
+        for (const auto& [mode, n] : done) {
             games += n;
-            perMode +=
-                (perMode.empty() ? "" : ", ") + std::string(modeName(screen)) + " " + std::to_string(n);
+            perMode += (perMode.empty() ? "" : ", ") + std::string(mode->name) + " " + std::to_string(n);
         }
         err << "pelvaro simulate: stopped by " << stopSignalName() << " after " << games << " games ("
             << perMode << "), seed " << o.seed

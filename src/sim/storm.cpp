@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "presentation/screen_numbers.hpp"
 #include "sim/storm_detail.hpp"
 
 namespace pelvaro {
@@ -64,7 +65,7 @@ void StormSession::restart(int width, int height, uint64_t seed, bool settleOnly
     };
     driver_ = std::make_unique<HeadlessDriver>(*rt_);
     ++counts_.sessions;
-    rt_->loadScreen(0);
+    rt_->loadScreen(kStartScreen);
 }
 
 void StormSession::onScreenBuilt(int screen) {
@@ -95,7 +96,7 @@ void StormSession::onScreenBuilt(int screen) {
     tracker_ = std::make_unique<Tracker>(*this, screen, match_);
     if (match_) {
         match_->observer = tracker_.get();
-        autoplay_ = std::make_unique<Autoplay>(rt, *match_);
+        autoplay_ = std::make_unique<Autoplay>(*match_);
     } else {
         autoplay_.reset();
     }
