@@ -74,17 +74,23 @@ TEST(AppTraceFile, TheTargetIsWrittenOrReplacedNeverDestroyed) {
                            fs::perms::others_read);
          },
          {"new.jsonl"}},
-        {"an existing file keeps its mode",
+        {"an existing file keeps its mode, and its owner where the run may give it",
          [&] {
              std::ofstream(dir / "old.jsonl") << "old\n";
              fs::permissions(dir / "old.jsonl",
                              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+             if (geteuid() == 0) {
+                 EXPECT_EQ(chown((dir / "old.jsonl").c_str(), 65534, 65534), 0);
+             }
              return (dir / "old.jsonl").string();
          },
          [&](const Outcome&) {
              EXPECT_EQ(program::slurp(dir / "old.jsonl"), expected);
              EXPECT_EQ(fs::status(dir / "old.jsonl").permissions(),
                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+             struct stat st;
+             ASSERT_EQ(stat((dir / "old.jsonl").c_str(), &st), 0);
+             EXPECT_EQ(st.st_uid, geteuid() == 0 ? 65534u : geteuid());
          },
          {"old.jsonl"}},
         {"a symlink is followed, not replaced",

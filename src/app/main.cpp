@@ -129,6 +129,11 @@ int runStormCommand(const std::string& secondsText, const std::string& seedText,
         if (!list) return usageError("cannot read the event list '" + replayPath + "': " + why);
         const std::vector<std::string>& events = *list;
         const std::string fault = replayEvents(events);
+        if (stopRequested()) {
+            std::cerr << "pelvaro storm: stopped by " << stopSignalName() << " during the replay of '"
+                      << replayPath << "'\n";
+            return stoppedStatus();
+        }
         if (fault.empty()) {
             std::cout << "storm: " << events.size() << " events replayed, every invariant held\n";
             return 0;
