@@ -205,14 +205,14 @@ long statusField(pid_t pid, const std::string& field) {
 }
 
 // Waits until the process has its own handler for `sig` (so the signal cannot kill it before
-// main sets up), then a little longer so it is well into its loop.
-void waitForHandler(pid_t pid, int sig) {
+// main sets up), then `settle` longer so it is well into its loop.
+void waitForHandler(pid_t pid, int sig, std::chrono::milliseconds settle = std::chrono::milliseconds(300)) {
     for (int i = 0; i < 1000; ++i) {
         std::ifstream in("/proc/" + std::to_string(pid) + "/status");
         for (std::string line; std::getline(in, line);)
             if (line.rfind("SigCgt:", 0) == 0 &&
                 (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                std::this_thread::sleep_for(settle);
                 return;
             }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -236,7 +236,7 @@ TEST(AppSignals, EveryLongLoopStopsWithItsSummary) {
         {"simulate with no end, tracing to a file (memory flat in --games)",
          {"simulate", "--mode", "all", "--games", "9223372036854775807", "--jobs", "4", "--trace", trace},
          {"pelvaro simulate: seed ", "after ", " games (SingleSir ", "trace file not written"},
-         program::memoryBoundKb(150 * 1024)},
+         150 * 1024},
         {"storm", {"storm", "--seconds", "600"}, {"pelvaro storm: seed ", "replay: pelvaro storm --seed "}},
         {"frame benchmark", {"--bench-frames", "1000000"}, {"frames"}},
         {"screenshots", {"--screenshot", shots}, {"screenshots taken; none written"}},
@@ -255,7 +255,7 @@ TEST(AppSignals, EveryLongLoopStopsWithItsSummary) {
                       std::string::npos)
                 << o.err;
             for (const std::string& part : c.said) EXPECT_NE(o.err.find(part), std::string::npos) << o.err;
-            if (c.maxKb) {
+            if (c.maxKb && program::kMemoryMeasurable) {
                 EXPECT_LT(kb, c.maxKb);
             }
             EXPECT_EQ(o.err.find('\r'), std::string::npos)
@@ -272,24 +272,29 @@ TEST(AppSignals, EveryLongLoopStopsWithItsSummary) {
 }
 
 // A reader that takes nothing: the writer falls behind and the workers wait, so memory stays
-// small however many games are asked for; a signal still ends it at once.
+// small however many games are asked for; a signal still ends it at once, whether it comes
+// while the first lines are being made or while the writer waits on the reader.
 TEST(AppSignals, ASlowReaderHoldsTheWorkersNotTheMemory) {
     const fs::path dir = program::freshDir("slow-reader");
     const fs::path fifo = dir / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int keepOpen = open(fifo.c_str(), O_RDWR);  // a reader that never reads
-    const pid_t pid = program::start({"simulate", "--mode", "all", "--games", "1000000", "--jobs", "8",
-                                      "--seed", "2", "--trace", fifo.string()},
-                                     dir);
-    waitForHandler(pid, SIGTERM);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    const long kb = statusField(pid, "VmHWM");
-    kill(pid, SIGTERM);
-    const Outcome o = program::finish(pid, dir);
+    for (const int settleMs : {0, 1000}) {
+        SCOPED_TRACE("signal " + std::to_string(settleMs) + " ms after the handler is in place");
+        const pid_t pid = program::start({"simulate", "--mode", "all", "--games", "1000000", "--jobs", "8",
+                                          "--seed", "2", "--trace", fifo.string()},
+                                         dir);
+        waitForHandler(pid, SIGTERM, std::chrono::milliseconds(settleMs));
+        const long kb = statusField(pid, "VmHWM");
+        kill(pid, SIGTERM);
+        const Outcome o = program::finish(pid, dir);
+        if (program::kMemoryMeasurable) {
+            EXPECT_LT(kb, 100 * 1024);
+        }
+        EXPECT_EQ(o.status, 128 + SIGTERM) << o.err;
+        EXPECT_NE(o.err.find("stopped by SIGTERM"), std::string::npos) << o.err;
+    }
     close(keepOpen);
-    EXPECT_LT(kb, program::memoryBoundKb(100 * 1024));
-    EXPECT_EQ(o.status, 128 + SIGTERM) << o.err;
-    EXPECT_NE(o.err.find("stopped by SIGTERM"), std::string::npos) << o.err;
     fs::remove_all(dir);
 }
 

@@ -22,8 +22,8 @@ constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif
-// Memory bounds stretched under the sanitizers; still far below what a run that grows holds.
-constexpr long memoryBoundKb(long kb) { return kSanitized ? 4 * kb : kb; }
+// Under the sanitizers freed memory sits in quarantine, so a process's size says little.
+constexpr bool kMemoryMeasurable = !kSanitized;
 
 struct Outcome {
     int status = -1;  // the exit status, or -1 when the program did not exit by itself

@@ -1,6 +1,8 @@
 #include "sim/output_file.hpp"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,29 +19,38 @@ namespace fs = std::filesystem;
 
 FdStreamBuf::FdStreamBuf(int fd, size_t bufferSize) : fd_(fd), buffer_(std::max<size_t>(1, bufferSize)) {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
+    struct stat st;
+    mayBlock_ = fstat(fd, &st) != 0 || !S_ISREG(st.st_mode);
 }
 
 FdStreamBuf::~FdStreamBuf() = default;
 
 bool FdStreamBuf::writeAll(const char* p, size_t n) {
-    if (error_) return false;
-    while (n > 0) {
-        const ssize_t w = ::write(fd_, p, n);
+    while (n > 0 && !error_) {
+        if (stopRequested()) {
+            error_ = EINTR;
+            break;
+        }
+        size_t most = n;
+        if (mayBlock_) {
+            // A pipe or terminal with a slow reader could hold a write forever, deaf to a stop
+            // request that came just before it: wait for room in short polls, then write no
+            // more than a pipe takes at once.
+            pollfd want{fd_, POLLOUT, 0};
+            const int ready = ::poll(&want, 1, 100);
+            if (ready < 0 && errno != EINTR) error_ = errno;
+            if (ready <= 0) continue;
+            most = std::min<size_t>(n, PIPE_BUF);
+        }
+        const ssize_t w = ::write(fd_, p, most);
         if (w < 0) {
-            // A signal that asks to stop ends a write blocked on a slow reader.
-            if (errno == EINTR && !stopRequested()) continue;
-            error_ = errno;
-            return false;
+            if (errno != EINTR) error_ = errno;
+            continue;
         }
         p += w;
         n -= size_t(w);
-        // A pipe takes what fits and returns when a signal comes; stop there if it asks to.
-        if (n > 0 && stopRequested()) {
-            error_ = EINTR;
-            return false;
-        }
     }
-    return true;
+    return error_ == 0;
 }
 
 bool FdStreamBuf::drain() {

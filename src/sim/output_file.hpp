@@ -27,6 +27,7 @@ class FdStreamBuf : public std::streambuf {
     bool writeAll(const char* p, size_t n);
     int fd_;
     int error_ = 0;
+    bool mayBlock_ = false;  // not a regular file: a write can wait on a reader
     std::vector<char> buffer_;
 };
 
