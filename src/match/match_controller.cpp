@@ -5,6 +5,7 @@
 #include <string>
 
 #include "match/single_sir.hpp"
+#include "screens/table_marks.hpp"
 
 namespace pelvaro {
 
@@ -41,12 +42,15 @@ void MatchController::updateUserImagesForSearchAnimation() {
         ++updateUserImageFunctionCallTime;
     } else {
         GameState = 1;
+        countdownFrom = rt.now();
         updateUserImageFunctionCallTime = 0;
     }
 }
 
 void MatchController::onFrame(float elapsed) {
-    if (GameState == 1) {
+    // A step that started the countdown inside this frame ran before this callback; the
+    // countdown starts on the next frame, as it does after play again.
+    if (GameState == 1 && countdownFrom <= rt.frameStart()) {
         if (gameStartSecondRemain > 0) {
             setLabelOn(textGameStart, true);
             gameStartSecondRemain -= elapsed;
@@ -88,6 +92,10 @@ void MatchController::resetGame() {
     user3ThrowSequenceCardArr.clear();
     resetHeldPile();
     hidealerIcon();
+    turnPendingSeat = -1;
+    showTurnMarks();
+    showHandCounts();
+    showTrumpCaller(rt.scene, *this, -1);
 }
 
 void MatchController::btnQuiGame() {
@@ -99,6 +107,7 @@ void MatchController::btnPlayAgain() {
     show(GameResultPopupViewcontainer, false);
     resetGame();
     GameState = 1;
+    countdownFrom = rt.now();
 }
 
 void MatchController::btnShowBackView() { show(backPopupViewcontainer, true); }
@@ -121,6 +130,24 @@ void MatchController::invokeTurn(int seat, double delay) {
         default:
             break;  // no such seat: nobody's turn
     }
+    turnPendingSeat = seat;
+    showTurnMarks();
+}
+
+void MatchController::showTurnMarks() {
+    // The human's ripple means his turn; a computer seat's turn shows while its step is
+    // pending and the hand has room for its card.
+    int seat = -1;
+    if (rt.scene.at(userSeatBGCircle).active)
+        seat = 0;
+    else if (turnPendingSeat > 0 && currentHandCardArr.size() < 4)
+        seat = turnPendingSeat;
+    showTurn(rt.scene, *this, seat);
+}
+
+void MatchController::showHandCounts() {
+    showSideHands(rt.scene, *this, true, userHandCount);
+    showSideHands(rt.scene, *this, false, opponentHandCount);
 }
 
 ObjectHandle MatchController::seatPanel(int seat) const {

@@ -100,6 +100,7 @@ class MatchController : public Component, protected GameTable {
         float moveTime, gap, seat3Gap;
     };
     void dealFaceDownCopies(const DealPattern& pattern);
+    Vec3 dealLanding(int seat) const;  // where seat's face-down copies come to rest
     void add5CardsToUserDeck();
     void addCardToUserDeck(const CardList& cards);
     virtual void decideTrump();
@@ -175,6 +176,12 @@ class MatchController : public Component, protected GameTable {
     bool humanTrumpChoicePending = false;
     // Ours: the number the countdown text shows, so the text is rebuilt only when it changes.
     int countdownShown = -1;
+
+    // Ours: what the table shows of whose turn it is and of the counts (screens/table_marks).
+    int turnPendingSeat = -1;  // the seat whose turn step is scheduled and has not run
+    double countdownFrom = 0;  // when GameState last became 1
+    void showTurnMarks();
+    void showHandCounts();
 };
 
 // The component the play screen's buttons may be bound to; it forwards to the live SingleSir.

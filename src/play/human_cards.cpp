@@ -26,6 +26,10 @@ void MatchController::setUserDeckCard() {
     const int n = int(userCardArr.size());
     const float x0 = scene.layoutSlot(userCardHolderPanel, 0, n).x;
     const float step = scene.layoutSlot(userCardHolderPanel, 1, n).x - x0;
+    // The cards he has not seen yet come from where his face-down copies lay.
+    const Vec3 dealt = dealLanding(0);
+    for (ObjectHandle c : userCardArr)
+        if (!scene.at(c).parent) scene.setWorldPosition(c, dealt);
     for (ObjectHandle c : userCardArr) {
         scene.setParent(c, centerPanel, true);
         rt.tweens.scale(c, {1, 1, scene.at(c).localScale.z}, 0);
@@ -63,12 +67,14 @@ bool holdsSuit(const Scene& scene, const CardList& cards, int32_t suit) {
 }  // namespace
 
 void MatchController::setUserTurn() {
+    turnPendingSeat = -1;
     if (currentHandCardArr.size() == 4) {
         calculateHandWinner();
         return;
     }
     show(userSeatBGCircle, true);
     isUserturn = true;
+    showTurnMarks();
     if (currentHandCardArr.empty()) {
         tintUserCardsForLead();
         return;
@@ -134,8 +140,8 @@ void MatchController::setUserSelectedCard(ObjectHandle pressed) {
     resetDeckCardPosition();
     isUserturn = false;
     userSelectedCard = {};
-    invoke<&MatchController::user1Turn>("user1Turn", 0.7);
     show(userSeatBGCircle, false);
+    invokeTurn(1, 0.7);
 }
 
 }  // namespace pelvaro

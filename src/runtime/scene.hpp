@@ -65,6 +65,10 @@ struct SceneObject {
     bool leftAligned = false;  // a label's lines start at its position, the block's top-left
     bool shadow = false;       // a soft shadow under a panel, button or label
     float fadeOverScale = 0;   // an image fades out as its scale grows by this much
+    float imageWidth = 0, imageHeight = 0;  // an image drawn at this size, not its rectangle's
+    float pulse = 0;            // an image that breathes, growing by up to this fraction
+    bool behindParent = false;  // drawn (and hit) before its parent's own look
+    bool fitWidth = false;      // a label's one line shrinks to its wrap width rather than breaking
 };
 
 // The scene graph: a pool of objects addressed by generation-checked handles.

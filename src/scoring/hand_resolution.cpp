@@ -6,6 +6,7 @@
 #include "match/held_modes.hpp"
 #include "match/single_sir.hpp"
 #include "scoring/result_text.hpp"
+#include "screens/table_marks.hpp"
 
 namespace pelvaro {
 
@@ -24,6 +25,7 @@ void SingleSir::calculateHandWinner() {
     int& count = winner.userTeamMate ? userHandCount : opponentHandCount;
     ++count;
     setText(winner.userTeamMate ? userHandCountText : opponentHandCountText, std::to_string(count));
+    showHandCounts();
     if (observer) {
         observer->onHandResolved(hand.span(), winner);
         observer->onHandsCredited(winner.userPosition, 1);
@@ -37,6 +39,7 @@ void SingleSir::removeCurrentHandCardAfterAnimationComplete() {
         rt.scene.destroy(currentHandCardArr.back());
         currentHandCardArr.pop_back();
     }
+    showTurnMarks();  // the winner's lead may be pending
     checkGameEnd();
 }
 
@@ -95,6 +98,7 @@ void HeldModeController::collectHeldHands() {
     int& count = ownSide ? userHandCount : opponentHandCount;
     count += int(n / 4);
     setText(ownSide ? userHandCountText : opponentHandCountText, std::to_string(count));
+    showHandCounts();
     const Vec3 to = scene.worldPosition(pile);
     for (size_t k = 0; k < n; ++k) {
         const ObjectHandle c = unAssignHandCardArr[k];
@@ -128,6 +132,7 @@ void MatchController::checkGameEnd() {
     rt.tweens.scale(GameResultPopupView, {1, 1, z}, 1.0f);
     const char* text = pelvaro::gameResultText(userHandCount, opponentHandCount, courtWording());
     setText(gameResultText, text);
+    showFinalScore(rt.scene, *this, userHandCount, opponentHandCount, heldHands());
     if (observer) observer->onGameEnd(text);
 }
 

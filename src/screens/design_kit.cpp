@@ -10,6 +10,7 @@ TableMetrics tableMetrics(float width, float height) {
     m.cardW = 84 * m.u;
     m.cardH = 120 * m.u;
     m.avatar = 92 * m.u;
+    m.seatWidth = 200 * m.u;
     // Thirteen cards must fit between the seats at the sides.
     const float room = width - 2 * (m.avatar + 90 * m.u) - m.cardW;
     m.rowSpacing = std::max(8.0f, std::min(56 * m.u, room / 12));

@@ -11,6 +11,7 @@ struct TableMetrics {
     float u = 1;
     float cardW = 84, cardH = 120;
     float avatar = 92;
+    float seatWidth = 200;  // a seat's rectangle, wider than its avatar
     float rowSpacing = 56;  // between neighbouring cards of the human's row
 };
 TableMetrics tableMetrics(float width, float height);
