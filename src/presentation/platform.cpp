@@ -3,6 +3,8 @@
 #include <iostream>
 #include <random>
 
+#include "cards/global_variable.hpp"
+
 namespace pelvaro {
 
 namespace {
@@ -21,6 +23,10 @@ Random::Random(uint64_t seed) {
 Random Random::fromOs() {
     std::random_device rd;
     return Random((uint64_t(rd()) << 32) ^ rd());
+}
+
+std::string storePageAddress(const Platform& p) {
+    return p.isPhone() ? "market://details?id=" + p.storeIdentifier() : GlobalVariable::StoreWebAddress;
 }
 
 LocalPlatform::LocalPlatform(Random random) : random_(random) {}

@@ -21,7 +21,13 @@ class Platform {
     virtual void openUri(const std::string& uri) = 0;
     virtual std::string storeIdentifier() const = 0;
     virtual bool isAndroid() const = 0;
+    // A phone has a store app; a desktop (which reports Android for the back key) or a browser
+    // has only the store's web page.
+    virtual bool isPhone() const { return false; }
 };
+
+// Where Rate us sends the player: the store app on a phone, the store's web page elsewhere.
+std::string storePageAddress(const Platform& platform);
 
 // Small fast generator (xoshiro256**), seeded through splitmix64.
 class Random {
@@ -75,6 +81,7 @@ class LocalPlatform : public Platform {
     void openUri(const std::string& uri) override;
     std::string storeIdentifier() const override { return storeId; }
     bool isAndroid() const override { return true; }
+    bool isPhone() const override { return phone; }
 
     void reseed(uint64_t seed) { random_ = Random(seed); }
     // Replaces the generator, e.g. with a scripted sequence in tests.
@@ -95,6 +102,7 @@ class LocalPlatform : public Platform {
     std::vector<ShareRequest> shares;
     std::vector<std::string> openedUris;
     std::string storeId = "com.pelvaro.cardgame";
+    bool phone = false;
 
   private:
     Random random_;

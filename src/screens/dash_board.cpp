@@ -32,7 +32,7 @@ void DashBoard::btn2Deck() { rt.loadScreen(2); }
 void DashBoard::btn3Deck() { rt.loadScreen(3); }
 void DashBoard::OnClickHowtoPlay() { rt.loadScreen(4); }
 void DashBoard::OnClickRateUs() {
-    rt.platform.openUri("market://details?id=" + rt.platform.storeIdentifier());
+    rt.platform.openUri(storePageAddress(rt.platform));
 }
 void DashBoard::OnClickShare() {
     rt.platform.share("Pelvaro Game",
