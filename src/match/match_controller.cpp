@@ -93,6 +93,8 @@ void MatchController::resetGame() {
     resetHeldPile();
     hidealerIcon();
     turnPendingSeat = -1;
+    turnShown = -2;
+    handsShown[0] = handsShown[1] = -1;
     showTurnMarks();
     showHandCounts();
     showTrumpCaller(rt.scene, *this, -1);
@@ -142,12 +144,15 @@ void MatchController::showTurnMarks() {
         seat = 0;
     else if (turnPendingSeat > 0 && currentHandCardArr.size() < 4)
         seat = turnPendingSeat;
-    showTurn(rt.scene, *this, seat);
+    showTurn(rt.scene, *this, turnShown, seat);
+    turnShown = seat;
 }
 
 void MatchController::showHandCounts() {
-    showSideHands(rt.scene, *this, true, userHandCount);
-    showSideHands(rt.scene, *this, false, opponentHandCount);
+    showSideHands(rt.scene, *this, true, handsShown[0], userHandCount);
+    showSideHands(rt.scene, *this, false, handsShown[1], opponentHandCount);
+    handsShown[0] = userHandCount;
+    handsShown[1] = opponentHandCount;
 }
 
 ObjectHandle MatchController::seatPanel(int seat) const {

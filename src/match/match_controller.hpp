@@ -180,6 +180,8 @@ class MatchController : public Component, protected GameTable {
     // Ours: what the table shows of whose turn it is and of the counts (screens/table_marks).
     int turnPendingSeat = -1;  // the seat whose turn step is scheduled and has not run
     double countdownFrom = 0;  // when GameState last became 1
+    int turnShown = -2;        // the seat the turn marks show (-1 nobody, -2 not known)
+    int handsShown[2] = {-1, -1};  // the counts the side panels' marks show
     void showTurnMarks();
     void showHandCounts();
 };

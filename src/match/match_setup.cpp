@@ -110,6 +110,7 @@ void MatchController::removeTrumpCallerDecideCard() {
 void MatchController::dealFaceDownCopies(const DealPattern& p) {
     float delay = 0;
     int s = trumpCallerPosition;
+    const Vec3 landing[4] = {dealLanding(0), dealLanding(1), dealLanding(2), dealLanding(3)};
     for (int k = 1; k <= p.copies; ++k) {
         ObjectHandle copy = rt.scene.clone(backsideCardObj, centerPanel);
         rt.tweens.move(copy, {halfW(), halfH(), 0}, 0);
@@ -118,7 +119,7 @@ void MatchController::dealFaceDownCopies(const DealPattern& p) {
         if (s < 0 || s > 3) continue;
         const ObjectHandle panel = seatPanel(s);
         rt.scene.setParent(copy, panel, true);
-        rt.tweens.move(copy, dealLanding(s), p.moveTime, {.delay = delay});
+        rt.tweens.move(copy, landing[s], p.moveTime, {.delay = delay});
         rt.tweens.rotateZ(copy, 180, 2.0f, {.delay = delay});
         delay += s == 3 ? p.seat3Gap : p.gap;
         if (k % p.perSeat == 0) {  // on to the next seat, after a short pause

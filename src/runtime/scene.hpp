@@ -25,6 +25,10 @@ enum class Look : uint8_t { None, Panel, Image, Label, Button };
 struct SceneObject {
     uint32_t generation = 1;
     bool alive = false;
+    // Drawing hints (see the list at the end).
+    bool squareImage = false;   // an image drawn as a square of its rectangle's height, centred
+    bool pulses = false;        // an image that breathes, growing by up to a fifteenth
+    bool behindParent = false;  // drawn (and hit) before its parent's own look
     std::string name;
     ObjectHandle parent;
     std::vector<ObjectHandle> children;
@@ -41,6 +45,7 @@ struct SceneObject {
     Color tint;              // image tint
     std::string text;        // label text
     bool labelEnabled = true;
+    bool fitWidth = false;  // drawing hint: a label breaks only between sentences, shrinking to fit
     float fontSize = 24;
     Color textColor{255, 255, 255, 255};
     std::vector<std::function<void()>> listeners;  // button press listeners
@@ -65,10 +70,7 @@ struct SceneObject {
     bool leftAligned = false;  // a label's lines start at its position, the block's top-left
     bool shadow = false;       // a soft shadow under a panel, button or label
     float fadeOverScale = 0;   // an image fades out as its scale grows by this much
-    float imageWidth = 0, imageHeight = 0;  // an image drawn at this size, not its rectangle's
-    float pulse = 0;            // an image that breathes, growing by up to this fraction
-    bool behindParent = false;  // drawn (and hit) before its parent's own look
-    bool fitWidth = false;      // a label's one line shrinks to its wrap width rather than breaking
+    // (The flags below sit in padding: every clone copies the object, so it stays small.)
 };
 
 // The scene graph: a pool of objects addressed by generation-checked handles.

@@ -16,7 +16,7 @@ ObjectHandle seat(DesignKit& kit, ObjectHandle canvas, const char* name, Vec3 at
                   ObjectHandle& dealer, const TableMetrics& m) {
     const float u = m.u;
     ObjectHandle s = kit.image(canvas, name, at, m.seatWidth, m.avatar, sprite);
-    kit.scene.at(s).imageWidth = kit.scene.at(s).imageHeight = m.avatar;
+    kit.scene.at(s).squareImage = true;
     const Color plateColor = ownSide ? Color{24, 70, 128, 230} : Color{128, 34, 34, 230};
     ObjectHandle namePlate =
         kit.panel(s, "namePlate", {0, -m.avatar / 2 - 14 * u, 0}, 112 * u, 28 * u, plateColor, 14 * u);
@@ -86,7 +86,7 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
     t.userSeatBGCircle = kit.image(canvas, "userSeatBGCircle", seat0, m.avatar, m.avatar, "turnCircle");
     scene.at(t.userSeatBGCircle).fadeOverScale = 1.2f;
     t.turnRing = kit.image(canvas, "turnRing", seat0, m.avatar * 1.2f, m.avatar * 1.2f, "turnCircle");
-    scene.at(t.turnRing).pulse = 0.08f / 1.2f;
+    scene.at(t.turnRing).pulses = true;
     scene.setActive(t.turnRing, false);
     t.user2Seat = seat(kit, canvas, "user2Seat", at(W / 2, H - 90 * u), "Avatar/avatar3", "user2Name",
                        "Partner", true, "dealerObjectUser2", t.dealerObjectUser2, m);

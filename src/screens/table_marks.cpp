@@ -16,17 +16,27 @@ const char* seatName(int seat) {
     return seat >= 0 && seat < 4 ? names[seat] : "";
 }
 
-void showTurn(Scene& scene, const GameTable& t, int seat) {
+void showTurn(Scene& scene, const GameTable& t, int shown, int seat) {
+    if (seat == shown) return;
     const ObjectHandle panel = seatPanelOf(t, seat);
-    if (panel) scene.setWorldPosition(t.turnRing, scene.worldPosition(panel));
-    scene.setActive(t.turnRing, bool(panel));
-    scene.setActive(t.turnPrompt, seat == 0);
+    // The ring and the seats are siblings on the table: the ring takes the seat's placement.
+    // (Read through a const scene: asking a panel for change would end every memo of a world
+    // placement.)
+    const Scene& table = scene;
+    SceneObject& ring = scene.at(t.turnRing);
+    if (panel) ring.localPosition = table.at(panel).localPosition;
+    ring.active = bool(panel);
+    if (shown == -2 || (shown == 0) != (seat == 0)) scene.at(t.turnPrompt).active = seat == 0;
 }
 
-void showSideHands(Scene& scene, const GameTable& t, bool ownSide, int hands) {
-    scene.at(ownSide ? t.userHandUnit : t.opponentHandUnit).text = hands == 1 ? "hand" : "hands";
+void showSideHands(Scene& scene, const GameTable& t, bool ownSide, int shown, int hands) {
+    if (hands == shown) return;
+    if (shown < 0 || (shown == 1) != (hands == 1))
+        scene.at(ownSide ? t.userHandUnit : t.opponentHandUnit).text = hands == 1 ? "hand" : "hands";
     const auto& stack = ownSide ? t.userPileStack : t.opponentPileStack;
-    for (size_t k = 0; k < stack.size(); ++k) scene.setActive(stack[k], int(k) < hands);
+    const int top = int(stack.size());
+    if (shown >= top && hands >= top) return;  // the stack is full either way
+    for (int k = 0; k < top; ++k) scene.at(stack[size_t(k)]).active = k < hands;
 }
 
 void showFinalScore(Scene& scene, const GameTable& t, int ownSide, int opponents, int heldForNobody) {

@@ -123,10 +123,9 @@ void SceneRenderer::drawObject(const Scene& scene, ObjectHandle h, const Affine&
         case Look::Image:
             if (!o.sprite.empty()) {
                 float grow = 1;
-                if (o.pulse > 0 && overlay_)
-                    grow += o.pulse * (0.5f + 0.5f * std::sin(overlay_->clock * 6.0f));
-                const float w = (o.imageWidth > 0 ? o.imageWidth : o.width) * p.sx * grow;
-                const float hh = (o.imageHeight > 0 ? o.imageHeight : o.height) * p.sy * grow;
+                if (o.pulses && overlay_) grow += (0.5f + 0.5f * std::sin(overlay_->clock * 6.0f)) / 15;
+                const float w = (o.squareImage ? o.height : o.width) * p.sx * grow;
+                const float hh = o.height * p.sy * grow;
                 float alpha = float(o.tint.a) / 255;
                 if (o.fadeOverScale > 0) {
                     const float grown = std::max(std::fabs(p.sx), std::fabs(p.sy)) - 1;

@@ -265,7 +265,7 @@ namespace {
 bool anyShownTween(const Runtime& rt, ObjectHandle h) {
     const SceneObject& o = rt.scene.at(h);
     if (!o.active) return false;
-    if (o.pulse > 0) return true;
+    if (o.pulses) return true;
     for (TweenKind k : {TweenKind::Move, TweenKind::Rotate, TweenKind::Scale})
         if (rt.tweens.hasTween(h, k)) return true;
     for (ObjectHandle c : o.children)
