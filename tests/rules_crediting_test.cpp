@@ -23,7 +23,15 @@ struct GameOutcome {
     int held = 0;
 };
 
-GameOutcome playHands(HeldMode mode, const std::string& hands) {
+// The two functions a held mode's controller calls: at resolution, and in the clean-up step.
+struct Crediting {
+    void (*record)(PairList&, int seat, int value, int cardsLeft);
+    CollectDecision (*decide)(const PairList&, int cardsLeft);
+};
+constexpr Crediting kDoubleSir{recordWinnerDoubleSir, decideCollectionDoubleSir};
+constexpr Crediting kAceRule{recordWinnerAceRule, decideCollectionAceRule};
+
+GameOutcome playHands(const Crediting& mode, const std::string& hands) {
     GameOutcome out;
     PairList R;
     std::istringstream in(hands);
@@ -33,13 +41,15 @@ GameOutcome playHands(HeldMode mode, const std::string& hands) {
         const int seat = hand[0] - '0';
         const int value = hand[1] == 'A' ? 14 : 9;
         ++out.held;
-        recordWinner(mode, R, seat, value, cardsLeft);
+        mode.record(R, seat, value, cardsLeft);
         EXPECT_LE(R.size(), 2u);
-        const CollectDecision decision = decideCollection(mode, R, cardsLeft);
+        const CollectDecision decision = mode.decide(R, cardsLeft);
 
         std::string token = "-";
         if (decision.collect) {
-            const bool own = collectionGoesToOwnSide(R);
+            // The pile goes to the side of the latest recorded winner.
+            const int receiver = R.back().first;
+            const bool own = receiver == 0 || receiver == 2;
             (own ? out.userHands : out.opponentHands) += out.held;
             token = (own ? "U" : "O") + std::to_string(out.held);
             out.held = 0;
@@ -67,7 +77,7 @@ struct CreditCase {
 // Hands 1-9 rotate through the seats, so nothing collects before hand 10.
 #define ROTATE_9 "0x 1x 2x 3x 0x 1x 2x 3x 0x "
 
-void expectCredits(HeldMode mode, std::span<const CreditCase> cases) {
+void expectCredits(const Crediting& mode, std::span<const CreditCase> cases) {
     for (const CreditCase& c : cases) {
         SCOPED_TRACE(c.name);
         const GameOutcome out = playHands(mode, c.hands);
@@ -95,7 +105,7 @@ TEST(Crediting, DoubleSirCollectsOnTwoRecordedWinsInARowBySeat) {
         {"contrast: an ace pair at the end collects too", ROTATE_9 "1x 2x 3x 3A",
          "- - - - - - - - - - - - O13*", 0, 13, 0},
     };
-    expectCredits(HeldMode::DoubleSir, kCases);
+    expectCredits(kDoubleSir, kCases);
 }
 
 TEST(Crediting, AceRuleHoldsBackWinsMadeWithAnAce) {
@@ -113,8 +123,19 @@ TEST(Crediting, AceRuleHoldsBackWinsMadeWithAnAce) {
         {"contrast: an ace pair empties the record", "1A 1A 1x", "- - -", 0, 0, 3},
         {"contrast: an ace pair at the end still collects", ROTATE_9 "1x 2x 3x 3A",
          "- - - - - - - - - - - - O13", 0, 13, 0},
+        // Aces by two different seats in a row leave both on record: only one seat's ace pair
+        // empties it.
+        {"first-hand ace, then another seat's ace: the second seat's x collects", "1A 2A 2x", "- - U3*", 3,
+         0, 0},
+        {"the same by the opponents", "0A 1A 1x", "- - O3*", 0, 3, 0},
+        {"after a take, aces by two seats: the later seat's x collects", "1x 1x 1x 1A 3A 3x",
+         "- - O3* - - O3*", 0, 6, 0},
+        {"after a take, aces by one seat are wiped: its x does not collect", "1x 1x 1x 3A 3A 3x",
+         "- - O3* - - -", 0, 3, 3},
+        {"aces by two seats at the end: the last winner's side takes all", ROTATE_9 "1x 2x 0A 3A",
+         "- - - - - - - - - - - - O13", 0, 13, 0},
     };
-    expectCredits(HeldMode::AceRule, kCases);
+    expectCredits(kAceRule, kCases);
 }
 
 TEST(Crediting, CollectionGoesToTheSideOfTheLatestRecordedWinner) {
