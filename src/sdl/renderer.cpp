@@ -5,6 +5,7 @@
 
 #include "screens/design_kit.hpp"
 #include "sdl/raster.hpp"
+#include "sdl/text_fit.hpp"
 
 namespace pelvaro {
 
@@ -213,31 +214,8 @@ std::pair<std::string, float> SceneRenderer::fitLines(const SceneObject& o) {
         int w = 0, h = 0;
         return font && TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? float(w) : 0.0f;
     };
-    // Sentences, each kept whole: "Game." | "And given 52 Court ..." never splits a phrase.
-    std::vector<std::string> sentences;
-    size_t from = 0;
-    for (size_t i = 0; i + 1 < o.text.size(); ++i)
-        if ((o.text[i] == '.' || o.text[i] == '!' || o.text[i] == '?') && o.text[i + 1] == ' ') {
-            sentences.push_back(o.text.substr(from, i + 1 - from));
-            from = i + 2;
-        }
-    sentences.push_back(o.text.substr(from));
-    const float limit = o.wrapWidth * view_.scale;
-    std::string lines, line;
-    float widest = 0;
-    for (const std::string& s : sentences) {
-        const std::string joined = line.empty() ? s : line + " " + s;
-        if (!line.empty() && width(joined) > limit) {
-            widest = std::max(widest, width(line));
-            lines += (lines.empty() ? "" : "\n") + line;
-            line = s;
-        } else {
-            line = joined;
-        }
-    }
-    widest = std::max(widest, width(line));
-    lines += (lines.empty() ? "" : "\n") + line;
-    fitted_ = {o.text, lines, px, widest > limit ? limit / widest : 1.0f};
+    const FittedText fit = fitBetweenSentences(o.text, o.wrapWidth * view_.scale, width);
+    fitted_ = {o.text, fit.lines, px, fit.scale};
     return {fitted_.lines, fitted_.scale};
 }
 
