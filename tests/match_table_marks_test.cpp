@@ -180,6 +180,22 @@ TEST(TableMarks, TheDrawAndTheDealLandInSightBesideTheirSeats) {
             EXPECT_NEAR(across, 0, 1e-2f) << "a copy left its seat's line";
             EXPECT_TRUE(tb.obj(copy).behindParent) << "a copy hides the face it was dealt to";
         }
+
+        // The crown, wherever it comes to rest beside a hand's winner.
+        const SceneObject& crown = tb.obj(t.crownImage);
+        Autoplay autoplay(tb.rt, *tb.match);
+        int rested = 0;
+        tb.runUntil([&] {
+            if (crown.active && !tb.rt.tweens.hasTween(t.crownImage, TweenKind::Move)) {
+                ++rested;
+                const Rect r = rectOf(tb, t.crownImage, crown.width, crown.height);
+                EXPECT_TRUE(r.x0 >= 0 && r.x1 <= W && r.y0 >= 0 && r.y1 <= H)
+                    << "the crown rests off screen at " << tb.pos(t.crownImage).x << "," << tb.pos(t.crownImage).y;
+            }
+            autoplay.act();
+            return tb.shown(t.GameResultPopupViewcontainer) || ::testing::Test::HasFailure();
+        });
+        EXPECT_GT(rested, 0);
     }
 }
 

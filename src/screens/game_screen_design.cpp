@@ -1,5 +1,7 @@
 #include "screens/game_screen_design.hpp"
 
+#include <algorithm>
+
 #include "screens/design_kit.hpp"
 
 namespace pelvaro {
@@ -81,14 +83,17 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
 
     // Seats: 0 bottom left beside the row, 1 right, 2 top, 3 left. The turn ripple sits under
     // the human's avatar and fades as it grows; the turn ring glows behind whoever is to play.
-    const float seatX = 20 * u + m.avatar / 2 + 30 * u;
+    // The crown lands up and to the left of a seat by a share of the seat's width that grows
+    // with the screen; the seats keep clear of the edges by at least that much.
+    const float seatX = std::max(20 * u + m.avatar / 2 + 30 * u, m.crownReach + 29 * u);
+    const float partnerY = H - std::max(90 * u, m.crownReach + 24 * u);
     const Vec3 seat0 = at(seatX, 112 * u);
     t.userSeatBGCircle = kit.image(canvas, "userSeatBGCircle", seat0, m.avatar, m.avatar, "turnCircle");
     scene.at(t.userSeatBGCircle).fadeOverScale = 1.2f;
     t.turnRing = kit.image(canvas, "turnRing", seat0, m.avatar * 1.2f, m.avatar * 1.2f, "turnCircle");
     scene.at(t.turnRing).pulses = true;
     scene.setActive(t.turnRing, false);
-    t.user2Seat = seat(kit, canvas, "user2Seat", at(W / 2, H - 90 * u), "Avatar/avatar3", "user2Name",
+    t.user2Seat = seat(kit, canvas, "user2Seat", at(W / 2, partnerY), "Avatar/avatar3", "user2Name",
                        "Partner", true, "dealerObjectUser2", t.dealerObjectUser2, m);
     t.user1Seat = seat(kit, canvas, "user1Seat", at(W - seatX, H / 2 + 40 * u), "Avatar/avatar2", "user1Name",
                        "East", false, "dealerObjectUser1", t.dealerObjectUser1, m);
