@@ -25,7 +25,8 @@ enum class Look : uint8_t { None, Panel, Image, Label, Button };
 struct SceneObject {
     uint32_t generation = 1;
     bool alive = false;
-    // Drawing hints (see the list at the end).
+    // Drawing hints, like those at the end, kept here where they fill padding: every clone
+    // copies the object, so it stays small.
     bool squareImage = false;   // an image drawn as a square of its rectangle's height, centred
     bool pulses = false;        // an image that breathes, growing by up to a fifteenth
     bool behindParent = false;  // drawn (and hit) before its parent's own look
@@ -70,7 +71,6 @@ struct SceneObject {
     bool leftAligned = false;  // a label's lines start at its position, the block's top-left
     bool shadow = false;       // a soft shadow under a panel, button or label
     float fadeOverScale = 0;   // an image fades out as its scale grows by this much
-    // (The flags below sit in padding: every clone copies the object, so it stays small.)
 };
 
 // The scene graph: a pool of objects addressed by generation-checked handles.
