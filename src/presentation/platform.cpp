@@ -23,6 +23,12 @@ Random Random::fromOs() {
     return Random((uint64_t(rd()) << 32) ^ rd());
 }
 
+uint64_t gameSeed(uint64_t seed, uint64_t game) {
+    uint64_t z = seed * 0x9e3779b97f4a7c15ULL + game * 0xd1b54a32d192ed03ULL + 0x632be59bd9b4e019ULL;
+    z = (z ^ (z >> 32)) * 0xd6e8feb86659fd93ULL;
+    return z ^ (z >> 32);
+}
+
 LocalPlatform::LocalPlatform(Random random) : random_(random) {}
 
 int LocalPlatform::randomRange(int min, int max) {

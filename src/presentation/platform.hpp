@@ -62,6 +62,9 @@ class Random {
     uint64_t s_[4];
 };
 
+// The random stream of game `game` of a run seeded with `seed`.
+uint64_t gameSeed(uint64_t seed, uint64_t game);
+
 // The local stand-in: records every request so tests can read them; shows nothing.
 class LocalPlatform : public Platform {
   public:

@@ -8,7 +8,9 @@
 #include "screens/dash_board.hpp"
 #include "screens/design_kit.hpp"
 #include "screens/game_screen_design.hpp"
+#include "screens/game_archive.hpp"
 #include "screens/rules_text.hpp"
+#include "screens/stats_screen.hpp"
 
 namespace pelvaro {
 
@@ -84,6 +86,10 @@ void buildStartScreen(Runtime& rt) {
     bindButton(rt, howTo, forward, &DashBoardButtonAction::OnClickHowtoPlay);
     bindButton(rt, rate, forward, &DashBoardButtonAction::OnClickRateUs);
     bindButton(rt, share, forward, &DashBoardButtonAction::OnClickShare);
+
+    ObjectHandle statistics = kit.button(canvas, "btnStatistics", {W / 2 - 96 * u, H / 2 - 40 * u, 0}, 160 * u,
+                                         44 * u, "Statistics", slate, 19 * u);
+    bindButton(rt, statistics, rt.addComponent<StatisticsButton>(), &StatisticsButton::openStatistics);
 }
 
 void buildRulesScreen(Runtime& rt) {
@@ -121,7 +127,13 @@ void buildRulesScreen(Runtime& rt) {
 }
 }  // namespace
 
-void buildScreen(Runtime& rt, int screen) {
+void buildScreen(Runtime& rt, int screen) { buildScreenWith(rt, screen, ScreenServices{}); }
+
+void buildScreenWith(Runtime& rt, int screen, const ScreenServices& services) {
+    // The recorder goes first, so it sees each frame before the controller does.
+    std::shared_ptr<GameRecorder> recorder;
+    if (services.archive && screen >= 1 && screen <= 3)
+        recorder = rt.addComponent<GameRecorder>(*services.archive, kModeNames[size_t(screen - 1)]);
     switch (screen) {
         case 1:
             rt.addComponent<SingleSir>(buildGameScreen(rt, false));
@@ -136,10 +148,14 @@ void buildScreen(Runtime& rt, int screen) {
         case 4:
             buildRulesScreen(rt);
             break;
+        case kStatisticsScreen:
+            buildStatisticsScreen(rt, services.archive);
+            break;
         default:
             buildStartScreen(rt);
             break;
     }
+    if (recorder) recorder->attach(*rt.find<MatchController>());
 }
 
 }  // namespace pelvaro

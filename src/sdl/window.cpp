@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match/match_controller.hpp"
+#include "sdl/game_records.hpp"
 #include "sdl/session.hpp"
 #include "sim/autoplay.hpp"
 
@@ -98,12 +99,15 @@ int runWindow(const WindowOptions& o) {
     so.startScreen = o.startScreen;
     so.smoothTurns = false;  // matters only if the software renderer is all there is
     so.needDisplay = true;
+    WindowRecords records(o.dataDir, o.save, o.seed);
+    so.screens = records.screens();
     std::string error;
     auto session = Session::open(so, error);
     if (!session) {
         std::fprintf(stderr, "pelvaro: %s\n", error.c_str());
         return 1;
     }
+    records.connect(session->platform());
     Runtime& rt = session->runtime();
     auto last = Clock::now();
     bool running = true;

@@ -8,12 +8,6 @@
 
 namespace pelvaro {
 
-uint64_t gameSeed(uint64_t seed, uint64_t game) {
-    uint64_t z = seed * 0x9e3779b97f4a7c15ULL + game * 0xd1b54a32d192ed03ULL + 0x632be59bd9b4e019ULL;
-    z = (z ^ (z >> 32)) * 0xd6e8feb86659fd93ULL;
-    return z ^ (z >> 32);
-}
-
 // Passes events on to the caller's observer and notes the end of the game.
 struct GameSession::EndWatch : MatchObserver {
     MatchObserver* next = nullptr;

@@ -8,9 +8,6 @@
 
 namespace pelvaro {
 
-// The random stream of game `game` of a run seeded with `seed`.
-uint64_t gameSeed(uint64_t seed, uint64_t game);
-
 // One game screen on a headless runtime with seat 0 on autoplay, playing games in a row
 // through the result popup's play-again button, as a person would.
 class GameSession {
