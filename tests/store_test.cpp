@@ -289,7 +289,7 @@ TEST(Statistics, FiguresFromATableOfGames) {
         games.push_back(g);
     }
     const Statistics s = computeStatistics(games);
-    const ModeStats& single = s.modes[0];
+    const PlayedStats& single = s.modes[0];
     EXPECT_EQ(single.games, 5);
     EXPECT_EQ(single.wins, 4);
     EXPECT_EQ(single.losses, 1);

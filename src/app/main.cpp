@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "app/stats_command.hpp"
 #include "sdl/window.hpp"
 #include "sim/simulator.hpp"
 #include "sim/storm.hpp"
@@ -147,9 +148,16 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seedText, "Seed for a reproducible game (an unsigned integer)");
     app.add_option("--screenshot", screenshotDir,
                    "Play a seeded game offscreen, write PNG screenshots into DIR, exit");
-    app.add_option("--mode", mode, "Game for --screenshot: single-sir, double-sir or ace-rule");
+    auto* modeOption = app.add_option(
+        "--mode", mode, "Open this game directly (with --seed, that deal): single-sir, double-sir or ace-rule");
     app.add_option("--bench-frames", benchFrames,
                    "Draw N frames of the busiest table offscreen and report timings");
+    std::string dataDir;
+    bool noSave = false;
+    app.add_option("--data-dir", dataDir,
+                   "Keep settings and games played in DIR (default $XDG_DATA_HOME/pelvaro, else "
+                   "~/.local/share/pelvaro)");
+    app.add_flag("--no-save", noSave, "Keep nothing of this run");
 
     auto* simulate = app.add_subcommand("simulate", "Play whole games headless, the computer in every seat");
     std::string simMode;
@@ -176,6 +184,12 @@ int main(int argc, char** argv) {
                     "On a failure, also print the shortest event list found that still fails");
     storm->add_option("--replay", stormReplay,
                       "Run the events listed in FILE, one per line, instead of random ones");
+
+    auto* stats = app.add_subcommand("stats", "Print the statistics of the games kept");
+    std::string statsDataDir;
+    bool statsJson = false;
+    stats->add_option("--data-dir", statsDataDir, "The folder the games are kept in");
+    stats->add_flag("--json", statsJson, "Print JSON instead of a table");
 
     try {
         app.parse(argc, argv);
@@ -220,6 +234,8 @@ int main(int argc, char** argv) {
         return runSimulate(o, std::cout, std::cerr);
     }
 
+    if (*stats) return runStatsCommand(statsDataDir.empty() ? dataDir : statsDataDir, statsJson, std::cout, std::cerr);
+
     if (*storm) return runStormCommand(stormSeconds, stormSeed, stormEvents, stormShrink, stormReplay);
 
     int w = 0, h = 0;
@@ -240,12 +256,16 @@ int main(int argc, char** argv) {
         o.screen = *screen;
         o.width = w;
         o.height = h;
+        o.dataDir = dataDir;
         return runScreenshots(o);
     }
     WindowOptions o;
     o.width = w;
     o.height = h;
     o.seed = seed;
+    o.dataDir = dataDir;
+    o.save = !noSave;
+    if (modeOption->count() > 0) o.startScreen = *screen;
     o.benchFrames = benchFrames;
     return runWindow(o);
 }

@@ -6,7 +6,7 @@
 namespace pelvaro {
 
 namespace {
-void add(ModeStats& m, const GameRecord& g) {
+void add(PlayedStats& m, const GameRecord& g) {
     if (g.abandoned) {
         ++m.abandoned;
         return;
@@ -24,7 +24,7 @@ void add(ModeStats& m, const GameRecord& g) {
     m.currentStreak = 0;
 }
 
-nlohmann::json toJson(const ModeStats& m) {
+nlohmann::json toJson(const PlayedStats& m) {
     return {{"games", m.games},
             {"wins", m.wins},
             {"losses", m.losses},
@@ -74,7 +74,7 @@ std::string statisticsText(const Statistics& s) {
                   "wins", "losses", "draws", "win rate", "streak", "best", "52 for", "52 vs", "mean hands",
                   "abandoned");
     out += line;
-    auto row = [&](const char* name, const ModeStats& m) {
+    auto row = [&](const char* name, const PlayedStats& m) {
         std::snprintf(line, sizeof line, "%-11s %6d %5d %6d %5d %7.1f%% %7d %5d %6d %7d %10.2f %9d\n", name,
                       m.games, m.wins, m.losses, m.draws, 100 * m.winRate(), m.currentStreak, m.bestStreak,
                       m.coatFor, m.coatAgainst, m.meanHandsWon(), m.abandoned);
@@ -86,8 +86,9 @@ std::string statisticsText(const Statistics& s) {
     return out;
 }
 
-std::string statisticsJson(const Statistics& s) {
+std::string statisticsJson(const Statistics& s, const std::string& database) {
     nlohmann::json j;
+    j["database"] = database;
     for (size_t i = 0; i < s.modes.size(); ++i) j["modes"][kModeNames[i]] = toJson(s.modes[i]);
     j["all"] = toJson(s.all);
     return j.dump(2) + "\n";

@@ -9,7 +9,7 @@ namespace pelvaro {
 
 // The figures of one mode (or of all), from finished games; a game left before its end counts
 // only as abandoned, neither lost nor breaking a streak.
-struct ModeStats {
+struct PlayedStats {
     int games = 0, wins = 0, losses = 0, draws = 0, abandoned = 0;
     int currentStreak = 0, bestStreak = 0;  // wins in a row; a loss or a draw ends one
     int coatFor = 0, coatAgainst = 0;       // all thirteen hands to one side
@@ -19,8 +19,8 @@ struct ModeStats {
 };
 
 struct Statistics {
-    std::array<ModeStats, 3> modes;  // in kModeNames order
-    ModeStats all;
+    std::array<PlayedStats, 3> modes;  // in kModeNames order
+    PlayedStats all;
 };
 
 // `games` oldest first.
@@ -32,6 +32,6 @@ std::vector<double> rollingWinRate(const std::vector<GameRecord>& games, int mod
 
 // The table as text, and as JSON, for `pelvaro stats`.
 std::string statisticsText(const Statistics& s);
-std::string statisticsJson(const Statistics& s);
+std::string statisticsJson(const Statistics& s, const std::string& database);
 
 }  // namespace pelvaro
