@@ -151,5 +151,19 @@ TEST_F(Recording, AGameLeftBeforeItsEndIsAbandonedNotLost) {
     EXPECT_EQ(s.modes[0].abandoned, 1);
 }
 
+TEST_F(Recording, ADealAskedForOnOneModeIsNotDealtOnAnotherNorLater) {
+    archive->playAgain("single-sir", 99);
+    Watch first, second;
+    play(3, first, [&](const MatchController&) { return !first.hands.empty(); });
+    play(1, second, [&](const MatchController&) { return !second.hands.empty(); });
+    rt->loadScreen(0);
+    const auto games = store->games();
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].mode, "ace-rule");
+    EXPECT_EQ(games[0].seed, 42u);
+    EXPECT_EQ(games[1].mode, "single-sir");
+    EXPECT_NE(games[1].seed, 99u);
+}
+
 }  // namespace
 }  // namespace pelvaro

@@ -17,9 +17,10 @@ int64_t nowMs() {
 GameArchive::GameArchive(Store* store, std::optional<uint64_t> firstSeed)
     : store_(store), firstSeed_(firstSeed) {}
 
-uint64_t GameArchive::takeSeed() {
+uint64_t GameArchive::takeSeed(const std::string& mode) {
     const uint64_t n = games_++;
-    if (replay_) return *std::exchange(replay_, std::nullopt);
+    // A deal asked for on another mode's screen is not dealt here, nor later.
+    if (auto replay = std::exchange(replay_, std::nullopt); replay && replay->first == mode) return replay->second;
     if (firstSeed_) return n == 0 ? *firstSeed_ : gameSeed(*firstSeed_, n) >> 32;
     // Short enough to read off the screen and type after --seed.
     std::random_device rd;
@@ -28,6 +29,15 @@ uint64_t GameArchive::takeSeed() {
 
 void GameArchive::record(const GameRecord& game) {
     if (store_) store_->recordGame(game);
+    passOnNotice();
+}
+
+std::optional<std::string> GameArchive::setting(const std::string& key) const {
+    return store_ ? store_->setting(key) : std::nullopt;
+}
+
+void GameArchive::setSetting(const std::string& key, const std::string& value) {
+    if (store_) store_->setSetting(key, value);
     passOnNotice();
 }
 
@@ -65,7 +75,7 @@ void GameRecorder::onFrame(float) {
     if (!match_ || seeded_ || match_->gameState() != 1) return;
     leaveGame();  // play again in the middle of a game ends that one
     seeded_ = true;
-    game_.seed = archive_.takeSeed();
+    game_.seed = archive_.takeSeed(game_.mode);
     if (archive_.reseed) archive_.reseed(gameSeed(game_.seed, 0));
 }
 

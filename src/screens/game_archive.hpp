@@ -18,14 +18,18 @@ class GameArchive {
     // `firstSeed`: the first game's deal (later ones follow from it); without it, each is drawn.
     GameArchive(Store* store, std::optional<uint64_t> firstSeed);
 
-    // The deal seed of the next game to start: one asked for with playAgain(), else the next in line.
-    uint64_t takeSeed();
-    void playAgain(uint64_t seed) { replay_ = seed; }
+    // The deal seed of the next game of `mode` to start: the one asked for with playAgain() if
+    // it is of that mode, else the next in line.
+    uint64_t takeSeed(const std::string& mode);
+    void playAgain(const std::string& mode, uint64_t seed) { replay_ = {mode, seed}; }
 
     void record(const GameRecord& game);
     // Every game recorded, oldest first (kept in memory too when the store could not take them).
     std::vector<GameRecord> games() const;
     bool keeping() const { return store_ != nullptr; }
+    // The settings kept with the games (none when nothing is kept).
+    std::optional<std::string> setting(const std::string& key) const;
+    void setSetting(const std::string& key, const std::string& value);
 
     // Gives the platform's generator the stream of a deal seed.
     std::function<void(uint64_t streamSeed)> reseed;
@@ -37,7 +41,8 @@ class GameArchive {
 
   private:
     Store* store_;
-    std::optional<uint64_t> firstSeed_, replay_;
+    std::optional<uint64_t> firstSeed_;
+    std::optional<std::pair<std::string, uint64_t>> replay_;
     uint64_t games_ = 0;
 };
 

@@ -81,7 +81,7 @@ void StatisticsScreen::playDealAgain(int k) {
     const GameRecord& g = recent_[size_t(k)];
     const int mode = modeIndex(g.mode);
     if (mode < 0) return;
-    archive_->playAgain(g.seed);
+    archive_->playAgain(g.mode, g.seed);
     rt.loadScreen(mode + 1);
 }
 

@@ -180,7 +180,7 @@ std::unique_ptr<Store> Store::open(const fs::path& file, const Options& options)
         // The unreadable file is safe beside it; start a fresh one and keep saying what happened.
         const std::string notice = s->notice_;
         s->openFile(options);
-        s->notice_ = notice + (s->mode_ == Mode::ReadWrite ? " and a fresh one started" : "; " + s->lastFault_);
+        s->notice_ = notice + (s->mode_ == Mode::ReadWrite ? ", a fresh one started" : "; " + s->lastFault_);
     }
     return s;
 }
@@ -222,7 +222,7 @@ bool Store::openFile(const Options& options) {
             fail(file_.filename().string() + " is unreadable and could not be moved aside");
             return false;
         }
-        notice_ = "The statistics file was unreadable: it was moved to " + movedAside_.filename().string();
+        notice_ = "Statistics file unreadable: moved to " + movedAside_.filename().string();
         return false;
     }
     if (version < 0) {
