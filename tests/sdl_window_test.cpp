@@ -86,7 +86,7 @@ bool playUntil(Session& s, const std::function<bool(const MatchController&)>& st
                bool autoplayCards = true) {
     Runtime& rt = s.runtime();
     auto* match = rt.find<MatchController>();
-    Autoplay autoplay(rt, *match);
+    Autoplay autoplay(*match);
     HeadlessDriver driver(rt);
     return driver.runUntil(
         [&] {

@@ -66,7 +66,7 @@ class Recording : public ::testing::Test {
         if (screen >= 0) rt->loadScreen(screen);
         auto* match = rt->find<MatchController>();
         rt->find<GameRecorder>()->next = &watch;
-        Autoplay autoplay(*rt, *match);
+        Autoplay autoplay(*match);
         const double end = rt->now() + 600;
         while (!done(*match) && driver->tick(end)) autoplay.act();
         return *match;
@@ -114,7 +114,7 @@ TEST_F(Recording, AFinishedGameIsStoredWithEveryFieldAndItsSeedDealsItAgain) {
     rt->press(match.table().btnPlayAgain1);
     Watch second;
     rt->find<GameRecorder>()->next = &second;
-    Autoplay autoplay(*rt, match);
+    Autoplay autoplay(match);
     while (!second.ended && driver->tick(rt->now() + 600)) autoplay.act();
     ASSERT_EQ(store->games().size(), 2u);
     EXPECT_NE(store->games()[1].seed, 42u);

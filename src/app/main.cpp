@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/stats_command.hpp"
+#include "match/mode_table.hpp"
 #include "sdl/window.hpp"
 #include "sim/simulator.hpp"
 #include "sim/storm.hpp"
@@ -20,13 +21,6 @@
 using namespace pelvaro;
 
 namespace {
-
-std::optional<int> screenOfMode(const std::string& mode) {
-    if (mode == "single-sir") return 1;
-    if (mode == "double-sir") return 2;
-    if (mode == "ace-rule") return 3;
-    return std::nullopt;
-}
 
 bool parseSize(const std::string& text, int& w, int& h) {
     char x = 0;
@@ -171,6 +165,10 @@ int main(int argc, char** argv) {
     simulate->add_option("--jobs", jobs, "Threads to play on (default 1)");
     simulate->add_option("--trace", tracePath,
                          "Write one JSON line per game to FILE ('-' for standard output)");
+    std::string engine = "full";
+    simulate->add_option(
+        "--engine", engine,
+        "full: the whole table on the headless runtime (default); rules: the match state alone");
 
     auto* storm = app.add_subcommand(
         "storm", "Random input on the headless runtime, checking the table after every event");
@@ -201,12 +199,17 @@ int main(int argc, char** argv) {
 
     if (*simulate) {
         SimulateOptions o;
-        if (simMode == "all")
-            o.screens = {1, 2, 3};
-        else if (auto s = screenOfMode(simMode))
-            o.screens = {*s};
-        else
-            return usageError("unknown mode '" + simMode + "': use single-sir, double-sir, ace-rule or all");
+        if (simMode == "all") {
+            for (const ModeInfo& m : allModes()) o.modes.push_back(&m);
+        } else if (const ModeInfo* m = modeOfCliName(simMode)) {
+            o.modes = {m};
+        } else {
+            return usageError("unknown mode '" + simMode + "': use " + modeCliNames() + " or all");
+        }
+        if (engine == "rules")
+            o.engine = Engine::Rules;
+        else if (engine != "full")
+            return usageError("unknown engine '" + engine + "': use full or rules");
         try {
             size_t used = 0;
             const long long games = std::stoll(simGames, &used);
@@ -240,8 +243,8 @@ int main(int argc, char** argv) {
 
     int w = 0, h = 0;
     if (!parseSize(size, w, h)) return usageError("--size must be WxH, e.g. 1280x720, not '" + size + "'");
-    const auto screen = screenOfMode(mode);
-    if (!screen) return usageError("unknown mode '" + mode + "': use single-sir, double-sir or ace-rule");
+    const ModeInfo* screenMode = modeOfCliName(mode);
+    if (!screenMode) return usageError("unknown mode '" + mode + "': use " + modeCliNames());
     if (benchFrames < 0) return usageError("--bench-frames must not be negative");
     std::optional<uint64_t> seed;
     if (!seedText.empty()) {
@@ -253,7 +256,7 @@ int main(int argc, char** argv) {
         ScreenshotOptions o;
         o.directory = screenshotDir;
         o.seed = seed.value_or(1);
-        o.screen = *screen;
+        o.screen = screenMode->screen;
         o.width = w;
         o.height = h;
         o.dataDir = dataDir;
@@ -265,7 +268,7 @@ int main(int argc, char** argv) {
     o.seed = seed;
     o.dataDir = dataDir;
     o.save = !noSave;
-    if (modeOption->count() > 0) o.startScreen = *screen;
+    if (modeOption->count() > 0) o.startScreen = screenMode->screen;
     o.benchFrames = benchFrames;
     return runWindow(o);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "presentation/platform.hpp"
+#include "presentation/settings.hpp"
 #include "runtime/scene.hpp"
 #include "runtime/scheduler.hpp"
 #include "runtime/tweens.hpp"
@@ -50,6 +51,7 @@ class Runtime {
     TweenEngine tweens{scene};
     Scheduler steps;
     InputState input;
+    GameSettings settings;  // the player's choices; they outlive every screen
     int width, height;
 
     double now() const { return now_; }

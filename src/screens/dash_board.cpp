@@ -1,6 +1,7 @@
 #include "screens/dash_board.hpp"
 
 #include "cards/global_variable.hpp"
+#include "presentation/screen_numbers.hpp"
 
 namespace pelvaro {
 
@@ -27,10 +28,10 @@ void DashBoard::onFrame(float) {
     if (rt.platform.isAndroid() && rt.input.backHeld && rt.input.backPressed) rt.quit();
 }
 
-void DashBoard::btn1Deck() { rt.loadScreen(1); }
-void DashBoard::btn2Deck() { rt.loadScreen(2); }
-void DashBoard::btn3Deck() { rt.loadScreen(3); }
-void DashBoard::OnClickHowtoPlay() { rt.loadScreen(4); }
+void DashBoard::btn1Deck() { rt.loadScreen(modeInfo(ModeId::SingleSir).screen); }
+void DashBoard::btn2Deck() { rt.loadScreen(modeInfo(ModeId::DoubleSir).screen); }
+void DashBoard::btn3Deck() { rt.loadScreen(modeInfo(ModeId::AceRule).screen); }
+void DashBoard::OnClickHowtoPlay() { rt.loadScreen(kRulesScreen); }
 void DashBoard::OnClickRateUs() {
     rt.platform.openUri("market://details?id=" + rt.platform.storeIdentifier());
 }
@@ -69,6 +70,6 @@ void HowToPlay::onFrame(float) {
     if (rt.platform.isAndroid() && rt.input.backHeld) btnBack();
 }
 
-void HowToPlay::btnBack() { rt.loadScreen(0); }
+void HowToPlay::btnBack() { rt.loadScreen(kStartScreen); }
 
 }  // namespace pelvaro

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "match/mode_table.hpp"
 #include "runtime/runtime.hpp"
 
 namespace pelvaro {
@@ -51,9 +52,8 @@ class HowToPlay : public Component {
 class SceneLoader : public Component {
   public:
     using Component::Component;
-    void loadDashBoardScene() { rt.loadScreen(0); }
-    void fourPlayerKatte() { rt.loadScreen(1); }
-    void fourPlayerHide() { rt.loadScreen(2); }
+    void fourPlayerKatte() { rt.loadScreen(modeInfo(ModeId::SingleSir).screen); }
+    void fourPlayerHide() { rt.loadScreen(modeInfo(ModeId::DoubleSir).screen); }
 };
 
 }  // namespace pelvaro

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "match/held_modes.hpp"
-#include "match/single_sir.hpp"
+#include "match/mode_table.hpp"
 #include "screens/dash_board.hpp"
 #include "screens/design_kit.hpp"
 #include "screens/game_screen_design.hpp"
@@ -130,21 +129,15 @@ void buildRulesScreen(Runtime& rt) {
 void buildScreen(Runtime& rt, int screen) { buildScreenWith(rt, screen, ScreenServices{}); }
 
 void buildScreenWith(Runtime& rt, int screen, const ScreenServices& services) {
-    // The recorder goes first, so it sees each frame before the controller does.
-    std::shared_ptr<GameRecorder> recorder;
-    if (services.archive && screen >= 1 && screen <= 3)
-        recorder = rt.addComponent<GameRecorder>(*services.archive, kModeNames[size_t(screen - 1)]);
+    if (const ModeInfo* mode = modeOfScreen(screen)) {
+        // The recorder goes first, so it sees each frame before the controller does.
+        std::shared_ptr<GameRecorder> recorder;
+        if (services.archive) recorder = rt.addComponent<GameRecorder>(*services.archive, mode->cliName);
+        auto match = mode->addController(rt, buildGameScreen(rt, mode->rules.held()));
+        if (recorder) recorder->attach(*match);
+        return;
+    }
     switch (screen) {
-        case 1:
-            rt.addComponent<SingleSir>(buildGameScreen(rt, false));
-            rt.addComponent<ButtonActionForPlayScreens>();
-            break;
-        case 2:
-            rt.addComponent<DoubleSir>(buildGameScreen(rt, true));
-            break;
-        case 3:
-            rt.addComponent<AceRule>(buildGameScreen(rt, true));
-            break;
         case 4:
             buildRulesScreen(rt);
             break;
@@ -155,7 +148,6 @@ void buildScreenWith(Runtime& rt, int screen, const ScreenServices& services) {
             buildStartScreen(rt);
             break;
     }
-    if (recorder) recorder->attach(*rt.find<MatchController>());
 }
 
 }  // namespace pelvaro

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "match/match_controller.hpp"
+#include "presentation/screen_numbers.hpp"
 #include "screens/stats_screen.hpp"
 #include "sdl/game_records.hpp"
 #include "sdl/session.hpp"
@@ -81,7 +82,7 @@ struct Moment {
 // play again until one does; any seed gets there within a few games.
 class Director {
   public:
-    Director(Session& s, MatchController& m) : s_(s), rt_(s.runtime()), m_(m), autoplay_(rt_, m) {}
+    Director(Session& s, MatchController& m) : s_(s), rt_(s.runtime()), m_(m), autoplay_(m) {}
 
     // Plays until every moment is shot; false when the seed never gave the human the trump call.
     bool run(Shots& shots) {
@@ -216,7 +217,7 @@ int runScreenshots(const ScreenshotOptions& o) {
 
     frames(50);
     shoot("01-start-screen.png");
-    rt.loadScreen(4);
+    rt.loadScreen(kRulesScreen);
     frames(2);
     shoot("02-rules.png");
     rt.loadScreen(o.screen);

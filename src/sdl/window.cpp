@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "match/match_controller.hpp"
+#include "match/mode_table.hpp"
 #include "sdl/game_records.hpp"
 #include "sdl/session.hpp"
 #include "sim/autoplay.hpp"
@@ -51,9 +52,9 @@ int runBenchmark(const WindowOptions& o) {
     // The second deal in flight: 52 face-down copies on the table (20 of them already gone
     // past the seats), with the human's whole hand in his row.
     Runtime& rt = session->runtime();
-    rt.loadScreen(o.startScreen >= 1 && o.startScreen <= 3 ? o.startScreen : 2);
+    rt.loadScreen(modeOfScreen(o.startScreen) ? o.startScreen : modeInfo(ModeId::DoubleSir).screen);
     auto* match = rt.find<MatchController>();
-    Autoplay autoplay(rt, *match);
+    Autoplay autoplay(*match);
     double dealt = -1;
     for (int i = 0; i < 60 * 600 && (dealt < 0 || rt.now() < dealt + 0.6); ++i) {
         autoplay.act();

@@ -50,7 +50,7 @@ GameSession::GameSession(int screen, uint64_t seed, uint64_t firstGame)
     driver_ = std::make_unique<HeadlessDriver>(*rt_);
     match_ = rt_->find<MatchController>();
     if (!match_) throw std::invalid_argument("screen " + std::to_string(screen) + " is not a game screen");
-    autoplay_ = std::make_unique<Autoplay>(*rt_, *match_);
+    autoplay_ = std::make_unique<Autoplay>(*match_);
 }
 
 GameSession::~GameSession() = default;

@@ -6,8 +6,14 @@
 
 namespace pelvaro {
 
+struct ModeInfo;
+
+// Which code plays the games: the whole table on the headless runtime, or the match state alone.
+enum class Engine { Full, Rules };
+
 struct SimulateOptions {
-    std::vector<int> screens;  // game screens to run: 1 SingleSir, 2 DoubleSir, 3 AceRule
+    std::vector<const ModeInfo*> modes;
+    Engine engine = Engine::Full;
     uint64_t games = 0;
     uint64_t seed = 0;
     int jobs = 1;
@@ -21,13 +27,11 @@ struct ModeStats {
     double seconds = 0;
 };
 
-const char* modeName(int screen);
-
 // Plays the games of one mode on `jobs` threads. Game i's results depend only on (seed, i),
 // so any number of jobs gives the same games; `trace`, when given, receives their lines in
 // game order.
-ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std::ostream* trace,
-                       bool progress);
+ModeStats simulateMode(const ModeInfo& mode, Engine engine, uint64_t games, uint64_t seed, int jobs,
+                       std::ostream* trace, bool progress);
 
 // The whole command: every mode in turn, a summary per mode on `out`. Returns the exit status.
 int runSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);

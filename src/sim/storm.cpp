@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "presentation/screen_numbers.hpp"
 #include "screens/game_archive.hpp"
 #include "screens/stats_screen.hpp"
 #include "sim/storm_detail.hpp"
@@ -100,7 +101,7 @@ void StormSession::restart(int width, int height, uint64_t seed, bool settleOnly
     };
     driver_ = std::make_unique<HeadlessDriver>(*rt_);
     ++counts_.sessions;
-    rt_->loadScreen(0);
+    rt_->loadScreen(kStartScreen);
 }
 
 void StormSession::onScreenBuilt(int screen) {
@@ -135,7 +136,7 @@ void StormSession::onScreenBuilt(int screen) {
             recorder->next = tracker_.get();
         else
             match_->observer = tracker_.get();
-        autoplay_ = std::make_unique<Autoplay>(rt, *match_);
+        autoplay_ = std::make_unique<Autoplay>(*match_);
     } else {
         autoplay_.reset();
     }
