@@ -165,5 +165,40 @@ TEST_F(Recording, ADealAskedForOnOneModeIsNotDealtOnAnotherNorLater) {
     EXPECT_NE(games[1].seed, 99u);
 }
 
+TEST_F(Recording, ThePlayersChoicesAreKeptAndReadBackAndNonsenseKeepsTheDefault) {
+    GameSettings chosen;
+    chosen.speed = GameSpeed::Fast;
+    chosen.sound = true;
+    chosen.volume = 35;
+    archive->keepSettings(chosen);
+    EXPECT_EQ(store->setting("speed"), "fast");
+    EXPECT_EQ(store->setting("volume"), "35");
+    {
+        GameArchive again(store.get(), std::nullopt);
+        GameSettings read;
+        again.loadSettings(read);
+        EXPECT_EQ(read.speed, GameSpeed::Fast);
+        EXPECT_TRUE(read.sound);
+        EXPECT_EQ(read.volume, 35);
+        EXPECT_FALSE(read.skipIntro);
+    }
+    store->setSetting("speed", "warp");
+    store->setSetting("volume", "250");
+    store->setSetting("sound", "yes");
+    GameArchive fresh(store.get(), std::nullopt);
+    GameSettings read;
+    fresh.loadSettings(read);
+    EXPECT_EQ(read.speed, GameSpeed::Normal);
+    EXPECT_EQ(read.volume, 70);
+    EXPECT_FALSE(read.sound);
+    // The speed in force is recorded with each game.
+    rt->settings.speed = GameSpeed::Instant;
+    Watch watch;
+    play(1, watch, [&](const MatchController&) { return !watch.hands.empty(); });
+    rt->loadScreen(0);
+    ASSERT_EQ(store->games().size(), 1u);
+    EXPECT_EQ(store->games()[0].speed, "instant");
+}
+
 }  // namespace
 }  // namespace pelvaro

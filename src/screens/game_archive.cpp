@@ -12,7 +12,88 @@ int64_t nowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
+
+constexpr GameSpeed kSpeeds[] = {GameSpeed::Slow, GameSpeed::Normal, GameSpeed::Fast, GameSpeed::Instant};
+
+// Each setting under its key, as text; `read` turns kept text back into the field.
+struct SettingKey {
+    const char* key;
+    std::string (*write)(const GameSettings&);
+    bool (*read)(const std::string&, GameSettings&);
+};
+
+bool readFlag(const std::string& text, bool& flag) {
+    if (text != "0" && text != "1") return false;
+    flag = text == "1";
+    return true;
+}
+
+const SettingKey kSettingKeys[] = {
+    {"speed", [](const GameSettings& s) { return std::string(speedName(s.speed)); },
+     [](const std::string& t, GameSettings& s) {
+         for (GameSpeed v : kSpeeds)
+             if (t == speedName(v)) {
+                 s.speed = v;
+                 return true;
+             }
+         return false;
+     }},
+    {"skipIntro", [](const GameSettings& s) { return std::string(s.skipIntro ? "1" : "0"); },
+     [](const std::string& t, GameSettings& s) { return readFlag(t, s.skipIntro); }},
+    {"autoPlayForced", [](const GameSettings& s) { return std::string(s.autoPlayForced ? "1" : "0"); },
+     [](const std::string& t, GameSettings& s) { return readFlag(t, s.autoPlayForced); }},
+    {"tableAids", [](const GameSettings& s) { return std::string(s.tableAids ? "1" : "0"); },
+     [](const std::string& t, GameSettings& s) { return readFlag(t, s.tableAids); }},
+    {"sound", [](const GameSettings& s) { return std::string(s.sound ? "1" : "0"); },
+     [](const std::string& t, GameSettings& s) { return readFlag(t, s.sound); }},
+    {"volume", [](const GameSettings& s) { return std::to_string(s.volume); },
+     [](const std::string& t, GameSettings& s) {
+         if (t.empty() || t.size() > 3 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+         const int v = std::stoi(t);
+         if (v > 100) return false;
+         s.volume = v;
+         return true;
+     }},
+};
 }  // namespace
+
+const char* speedName(GameSpeed speed) {
+    switch (speed) {
+        case GameSpeed::Slow:
+            return "slow";
+        case GameSpeed::Fast:
+            return "fast";
+        case GameSpeed::Instant:
+            return "instant";
+        default:
+            return "normal";
+    }
+}
+
+void GameArchive::loadSettings(GameSettings& settings) {
+    if (!store_) return;
+    for (const SettingKey& k : kSettingKeys)
+        if (auto text = store_->setting(k.key)) k.read(*text, settings);
+    kept_ = settings;
+}
+
+void GameArchive::keepSettings(const GameSettings& settings) {
+    if (!store_) return;
+    if (kept_ && kept_->speed == settings.speed && kept_->skipIntro == settings.skipIntro &&
+        kept_->autoPlayForced == settings.autoPlayForced && kept_->tableAids == settings.tableAids &&
+        kept_->sound == settings.sound && kept_->volume == settings.volume)
+        return;  // asked every frame; nothing to write
+    const GameSettings before = kept_.value_or(GameSettings{});
+    bool changed = false;
+    for (const SettingKey& k : kSettingKeys) {
+        const std::string now = k.write(settings);
+        if (kept_ && now == k.write(before)) continue;
+        store_->setSetting(k.key, now);
+        changed = true;
+    }
+    kept_ = settings;
+    if (changed) passOnNotice();
+}
 
 GameArchive::GameArchive(Store* store, std::optional<uint64_t> firstSeed)
     : store_(store), firstSeed_(firstSeed) {}
@@ -56,7 +137,6 @@ GameRecorder::GameRecorder(Runtime& runtime, GameArchive& archive, const char* m
 void GameRecorder::clear() {
     game_ = GameRecord{};
     game_.mode = mode_;
-    game_.speed = archive_.speed;
     game_.difficulty = archive_.difficulty;
     seeded_ = drawn_ = false;
     resolved_ = 0;
@@ -76,6 +156,7 @@ void GameRecorder::onFrame(float) {
     leaveGame();  // play again in the middle of a game ends that one
     seeded_ = true;
     game_.seed = archive_.takeSeed(game_.mode);
+    game_.speed = speedName(rt.settings.speed);
     if (archive_.reseed) archive_.reseed(gameSeed(game_.seed, 0));
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "match/match_controller.hpp"
+#include "presentation/settings.hpp"
 #include "store/records.hpp"
 
 namespace pelvaro {
@@ -30,6 +31,10 @@ class GameArchive {
     // The settings kept with the games (none when nothing is kept).
     std::optional<std::string> setting(const std::string& key) const;
     void setSetting(const std::string& key, const std::string& value);
+    // The player's choices: read back at start (a value that makes no sense keeps the default),
+    // and kept whenever one of them changes.
+    void loadSettings(GameSettings& settings);
+    void keepSettings(const GameSettings& settings);
 
     // Gives the platform's generator the stream of a deal seed.
     std::function<void(uint64_t streamSeed)> reseed;
@@ -37,14 +42,18 @@ class GameArchive {
     std::function<void(const std::string&)> onNotice;
     void passOnNotice();
 
-    std::string speed = "normal", difficulty = "classic";  // in force for the games recorded
+    std::string difficulty = "classic";  // in force for the games recorded
 
   private:
     Store* store_;
     std::optional<uint64_t> firstSeed_;
     std::optional<std::pair<std::string, uint64_t>> replay_;
     uint64_t games_ = 0;
+    std::optional<GameSettings> kept_;  // as last read or written
 };
+
+// A setting's value as it is kept, and back; false when the text is no value of it.
+const char* speedName(GameSpeed speed);
 
 // Watches one game screen's games and records each: finished at its result, abandoned when the
 // screen ends (or play again comes) after the draw but before the result. From the countdown on,

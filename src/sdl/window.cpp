@@ -110,6 +110,7 @@ int runWindow(const WindowOptions& o) {
     }
     records.connect(session->platform());
     Runtime& rt = session->runtime();
+    records.archive->loadSettings(rt.settings);
     auto last = Clock::now();
     bool running = true;
     bool warm = false;
@@ -140,6 +141,7 @@ int runWindow(const WindowOptions& o) {
         last = now;
         // A stall does not jump the game; an idle sleep does count, up to the step it waited for.
         session->advance(float(std::clamp(real, 0.0, waited + 0.1)));
+        records.archive->keepSettings(rt.settings);
         if (rt.quitRequested()) break;
         // An idle wake-up with no event and no step changed nothing on screen.
         if (busy || events || stepDue || first) {
