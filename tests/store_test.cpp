@@ -2,7 +2,10 @@
 // game able to go on with one clear word, and nothing unreadable is ever lost.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -263,6 +266,24 @@ TEST(Store, TwoProgramsWritingAtOnceLoseNothing) {
     const Statistics st = computeStatistics(Store::open(dir.db())->games());
     EXPECT_EQ(st.modes[0].games, kEach);
     EXPECT_EQ(st.modes[2].games, kEach);
+}
+
+// A program killed without a word keeps every game it had finished.
+TEST(Store, AKilledProgramLosesNoFinishedGame) {
+    TempDir dir;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        auto s = Store::open(dir.db());
+        s->recordGame(sampleGame(7, 6));
+        s->recordGame(sampleGame(8, 5));
+        raise(SIGKILL);  // no destructor, no close
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto s = Store::open(dir.db());
+    EXPECT_EQ(s->notice(), "");
+    EXPECT_EQ(s->games().size(), 2u);
 }
 
 TEST(Statistics, FiguresFromATableOfGames) {
