@@ -1,8 +1,8 @@
 // `pelvaro stats` as a user runs it: a fresh folder, games kept by a window run, a corrupt file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -28,7 +28,8 @@ class StatsCommand : public ::testing::Test {
   protected:
     void SetUp() override {
         std::random_device rd;
-        dir = fs::temp_directory_path() / ("pelvaro-stats-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+        dir = fs::temp_directory_path() /
+              ("pelvaro-stats-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -40,8 +41,10 @@ class StatsCommand : public ::testing::Test {
         argv.push_back(nullptr);
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&files, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&files, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         pid_t pid = 0;
         Ran r;
         if (posix_spawn(&pid, PELVARO_BINARY, &files, nullptr, argv.data(), environ) == 0) {

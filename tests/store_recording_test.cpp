@@ -30,7 +30,8 @@ struct Watch : MatchObserver {
     void onTrump(int h) override { trump = h; }
     void onHandResolved(std::span<const CardView> cards, const CardView& winner) override {
         HandRecord h;
-        for (size_t i = 0; i < 4; ++i) h.cards[i] = {cards[i].userPosition, cards[i].CardType, cards[i].CardValue};
+        for (size_t i = 0; i < 4; ++i)
+            h.cards[i] = {cards[i].userPosition, cards[i].CardType, cards[i].CardValue};
         h.winner = winner.userPosition;
         hands.push_back(h);
     }
@@ -44,12 +45,14 @@ class Recording : public ::testing::Test {
   protected:
     void SetUp() override {
         std::random_device rd;
-        dir = fs::temp_directory_path() / ("pelvaro-rec-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+        dir = fs::temp_directory_path() /
+              ("pelvaro-rec-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
         store = Store::open(dir / "pelvaro.db");
         archive = std::make_unique<GameArchive>(store.get(), 42);
         archive->reseed = [this](uint64_t s) { platform.reseed(s); };
         platform.keepRecords = false;
-        rt = std::make_unique<Runtime>(platform, [this](Runtime& r, int n) { buildScreenWith(r, n, {archive.get()}); });
+        rt = std::make_unique<Runtime>(platform,
+                                       [this](Runtime& r, int n) { buildScreenWith(r, n, {archive.get()}); });
         rt->tweens.setSettleOnly(true);
         driver = std::make_unique<HeadlessDriver>(*rt);
     }

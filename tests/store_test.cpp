@@ -1,19 +1,19 @@
 // The store on temporary folders: what is written is read back whole, every fault leaves the
 // game able to go on with one clear word, and nothing unreadable is ever lost.
+#include "store/store.hpp"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
 
 #include "store/statistics.hpp"
-#include "store/store.hpp"
 
 namespace pelvaro {
 namespace {
@@ -24,8 +24,8 @@ struct TempDir {
     fs::path path;
     TempDir() {
         std::random_device rd;
-        path = fs::temp_directory_path() / ("pelvaro-store-" + std::to_string(getpid()) + "-" +
-                                            std::to_string(rd()));
+        path = fs::temp_directory_path() /
+               ("pelvaro-store-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
         fs::create_directories(path);
     }
     ~TempDir() {
@@ -98,8 +98,8 @@ TEST(Store, HandsPackIntoSixBytesEachAndRejectNonsense) {
     const std::string packed = encodeHands(hands);
     EXPECT_EQ(packed.size(), 12u);
     EXPECT_EQ(decodeHands(packed), hands);
-    EXPECT_EQ(decodeHands(packed.substr(0, 7)), std::nullopt);          // not whole hands
-    EXPECT_EQ(decodeHands(std::string(6, char(60))), std::nullopt);     // no such seat or card
+    EXPECT_EQ(decodeHands(packed.substr(0, 7)), std::nullopt);       // not whole hands
+    EXPECT_EQ(decodeHands(std::string(6, char(60))), std::nullopt);  // no such seat or card
 }
 
 TEST(Store, AFileOfTheFirstSchemaIsUpgradedWithItsGamesKept) {
@@ -109,12 +109,13 @@ TEST(Store, AFileOfTheFirstSchemaIsUpgradedWithItsGamesKept) {
         ASSERT_EQ(sqlite3_open(dir.db().c_str(), &db), SQLITE_OK);
         std::string error;
         ASSERT_TRUE(migrateSchema(db, 0, 1, error)) << error;
-        ASSERT_EQ(sqlite3_exec(db,
-                               "INSERT INTO games(mode, seed, started_at, ended_at, trump_caller, trump, hands,"
-                               " own_hands, opponent_hands, held_hands, result, abandoned)"
-                               " VALUES('single-sir', 5, 10, 20, 2, 4, x'', 13, 0, 0, 'won', 0)",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db,
+                         "INSERT INTO games(mode, seed, started_at, ended_at, trump_caller, trump, hands,"
+                         " own_hands, opponent_hands, held_hands, result, abandoned)"
+                         " VALUES('single-sir', 5, 10, 20, 2, 4, x'', 13, 0, 0, 'won', 0)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_close(db);
     }
     auto s = Store::open(dir.db());
@@ -293,15 +294,15 @@ TEST(Statistics, FiguresFromATableOfGames) {
         bool abandoned = false;
     };
     const Row rows[] = {
-        {7, 6, 0},          // win
-        {13, 0, 0},         // win, 52 for
-        {3, 2, 0, true},    // left: neither a loss nor the end of the streak
-        {8, 5, 0},          // win: streak 3
-        {0, 13, 0},         // loss, 52 against
-        {9, 4, 0},          // win: current 1, best 3
-        {6, 6, 1},          // draw (one held)
-        {12, 0, 1},         // win, not all thirteen
-        {6, 7, 2},          // loss
+        {7, 6, 0},        // win
+        {13, 0, 0},       // win, 52 for
+        {3, 2, 0, true},  // left: neither a loss nor the end of the streak
+        {8, 5, 0},        // win: streak 3
+        {0, 13, 0},       // loss, 52 against
+        {9, 4, 0},        // win: current 1, best 3
+        {6, 6, 1},        // draw (one held)
+        {12, 0, 1},       // win, not all thirteen
+        {6, 7, 2},        // loss
     };
     std::vector<GameRecord> games;
     for (const Row& r : rows) {

@@ -48,7 +48,8 @@ const SettingKey kSettingKeys[] = {
      [](const std::string& t, GameSettings& s) { return readFlag(t, s.sound); }},
     {"volume", [](const GameSettings& s) { return std::to_string(s.volume); },
      [](const std::string& t, GameSettings& s) {
-         if (t.empty() || t.size() > 3 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+         if (t.empty() || t.size() > 3 || t.find_first_not_of("0123456789") != std::string::npos)
+             return false;
          const int v = std::stoi(t);
          if (v > 100) return false;
          s.volume = v;
@@ -101,7 +102,8 @@ GameArchive::GameArchive(Store* store, std::optional<uint64_t> firstSeed)
 uint64_t GameArchive::takeSeed(const std::string& mode) {
     const uint64_t n = games_++;
     // A deal asked for on another mode's screen is not dealt here, nor later.
-    if (auto replay = std::exchange(replay_, std::nullopt); replay && replay->first == mode) return replay->second;
+    if (auto replay = std::exchange(replay_, std::nullopt); replay && replay->first == mode)
+        return replay->second;
     if (firstSeed_) return n == 0 ? *firstSeed_ : gameSeed(*firstSeed_, n) >> 32;
     // Short enough to read off the screen and type after --seed.
     std::random_device rd;
@@ -122,7 +124,9 @@ void GameArchive::setSetting(const std::string& key, const std::string& value) {
     passOnNotice();
 }
 
-std::vector<GameRecord> GameArchive::games() const { return store_ ? store_->games() : std::vector<GameRecord>{}; }
+std::vector<GameRecord> GameArchive::games() const {
+    return store_ ? store_->games() : std::vector<GameRecord>{};
+}
 
 void GameArchive::passOnNotice() {
     if (!store_) return;
@@ -188,7 +192,8 @@ void GameRecorder::onHandResolved(std::span<const CardView> cards, const CardVie
     ++resolved_;
     if (cards.size() == 4) {
         HandRecord h;
-        for (size_t i = 0; i < 4; ++i) h.cards[i] = {cards[i].userPosition, cards[i].CardType, cards[i].CardValue};
+        for (size_t i = 0; i < 4; ++i)
+            h.cards[i] = {cards[i].userPosition, cards[i].CardType, cards[i].CardValue};
         h.winner = winner.userPosition;
         game_.hands.push_back(h);
     }

@@ -59,8 +59,8 @@ struct Box {
 };
 
 // A page with a title and an empty plotting area below it.
-Box chartPage(DesignKit& kit, ObjectHandle canvas, const char* name, Vec3 at, float w, float h, const char* title,
-              float u) {
+Box chartPage(DesignKit& kit, ObjectHandle canvas, const char* name, Vec3 at, float w, float h,
+              const char* title, float u) {
     ObjectHandle page = kit.panel(canvas, name, at, w, h, paper, 14 * u);
     kit.scene.at(page).shadow = true;
     kit.label(page, "chartTitle", {-w / 2 + 18 * u, h / 2 - 14 * u, 0}, title,
@@ -102,10 +102,11 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
               {.size = 40 * u, .color = gold, .bold = true, .shadow = true});
     ObjectHandle back = kit.button(canvas, "btnBack", {-W / 2 + 76 * u, H / 2 - 40 * u, 0}, 112 * u, 44 * u,
                                    "\u25C0 Back", slate, 19 * u);
-    const std::string note = !archive ? "Nothing is kept in this run (--no-save)"
-                             : games.empty() ? "No games played yet: finished games appear here"
-                                             : std::to_string(stats.all.games) + (stats.all.games == 1 ? " game" : " games") + " finished, " +
-                                                   std::to_string(stats.all.abandoned) + " left before the end";
+    const std::string note =
+        !archive        ? "Nothing is kept in this run (--no-save)"
+        : games.empty() ? "No games played yet: finished games appear here"
+                        : std::to_string(stats.all.games) + (stats.all.games == 1 ? " game" : " games") +
+                              " finished, " + std::to_string(stats.all.abandoned) + " left before the end";
     kit.label(canvas, "statsNote", {W / 2 - 224 * u, H / 2 - 40 * u, 0}, note,
               {.size = 15 * u, .color = {236, 236, 226, 255}, .shadow = true});
 
@@ -113,8 +114,8 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
     const float tableW = W - 48 * u, tableH = 214 * u, tableY = H / 2 - 80 * u - tableH / 2;
     ObjectHandle table = kit.panel(canvas, "statsTable", {0, tableY, 0}, tableW, tableH, paper, 14 * u);
     rt.scene.at(table).shadow = true;
-    const char* headers[] = {"Mode", "Games", "Won", "Lost", "Drawn", "Win rate", "Streak", "Best streak",
-                             "52 for", "52 against", "Mean hands", "Left"};
+    const char* headers[] = {"Mode",   "Games",       "Won",    "Lost",       "Drawn",      "Win rate",
+                             "Streak", "Best streak", "52 for", "52 against", "Mean hands", "Left"};
     constexpr int kColumns = 12;
     const float firstW = 140 * u, colW = (tableW - 36 * u - firstW) / (kColumns - 1);
     auto columnX = [&](int c) {
@@ -128,7 +129,8 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
     for (int r = 0; r < 4; ++r) {
         const PlayedStats& m = r < 3 ? stats.modes[size_t(r)] : stats.all;
         const float y = headY - 18 * u - rowH * (float(r) + 0.5f) - (r == 3 ? 6 * u : 0);
-        if (r == 3) kit.panel(table, "statsRule", {0, y + rowH / 2 + 3 * u, 0}, tableW - 36 * u, 1 * u, kGrid);
+        if (r == 3)
+            kit.panel(table, "statsRule", {0, y + rowH / 2 + 3 * u, 0}, tableW - 36 * u, 1 * u, kGrid);
         const std::string cells[kColumns] = {r < 3 ? kModeLabels[size_t(r)] : "All modes",
                                              std::to_string(m.games),
                                              std::to_string(m.wins),
@@ -145,10 +147,11 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
             kit.label(table, "statsCell", {columnX(c), c == 0 ? y + 10 * u : y, 0}, cells[c],
                       {.size = 18 * u, .color = ink, .bold = c == 0 || r == 3, .left = c == 0});
     }
-    kit.label(table, "statsFootnote", {0, -tableH / 2 + 16 * u, 0},
-              "52: all thirteen hands to one side (\u201c52 Coat\u201d; in Double Sir \u201c52 Court\u201d)   "
-              "\u2022   Streak: games won in a row   \u2022   Left: games left before their end",
-              {.size = 13 * u, .color = softInk});
+    kit.label(
+        table, "statsFootnote", {0, -tableH / 2 + 16 * u, 0},
+        "52: all thirteen hands to one side (\u201c52 Coat\u201d; in Double Sir \u201c52 Court\u201d)   "
+        "\u2022   Streak: games won in a row   \u2022   Left: games left before their end",
+        {.size = 13 * u, .color = softInk});
 
     // The lower row: two charts and the recent games.
     const float top = tableY - tableH / 2 - 16 * u, bottom = -H / 2 + 20 * u;
@@ -163,7 +166,7 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
     if (shown.size() > size_t(kChartGames)) shown.erase(shown.begin(), shown.end() - kChartGames);
     const std::vector<double> rate = rollingWinRate(games, -1, kRollingWindow, kChartGames);
 
-    auto axes = [&](const Box& box, const char* const (&ticks)[3]) {
+    auto axes = [&](const Box& box, const char* const(&ticks)[3]) {
         for (int t = 0; t < 3; ++t) {
             const float y = -box.h / 2 + box.h * float(t) / 2 - 18 * u;
             kit.panel(box.panel, "chartGrid", {16 * u, y, 0}, box.w, t == 0 ? 2 * u : 1 * u, kGrid);
@@ -176,7 +179,8 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
     axes(line, {"0%", "50%", "100%"});
     const float step = line.w / float(kChartGames - 1);
     auto pointAt = [&](size_t i) {
-        return Vec3{-line.w / 2 + 16 * u + step * float(i), -line.h / 2 - 18 * u + line.h * float(rate[i]), 0};
+        return Vec3{-line.w / 2 + 16 * u + step * float(i), -line.h / 2 - 18 * u + line.h * float(rate[i]),
+                    0};
     };
     for (int i = 0; i + 1 < kChartGames; ++i) {
         if (size_t(i + 1) < rate.size()) {
@@ -201,7 +205,8 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
     const float barStep = bars.w / float(kChartGames), unit = bars.h / 13.0f;
     for (int i = 0; i < kChartGames; ++i) {
         const float x = -bars.w / 2 + 16 * u + barStep * (float(i) + 0.5f);
-        ObjectHandle bar = kit.panel(bars.panel, "chartBar", {x, -bars.h / 2 - 18 * u, 0}, barStep * 0.7f, 1, kWon);
+        ObjectHandle bar =
+            kit.panel(bars.panel, "chartBar", {x, -bars.h / 2 - 18 * u, 0}, barStep * 0.7f, 1, kWon);
         if (size_t(i) >= shown.size()) {
             rt.scene.setActive(bar, false);
             continue;
@@ -217,8 +222,8 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
               {.size = 12 * u, .color = softInk, .left = true});
 
     // The recent games, newest first, each with its deal.
-    ObjectHandle list = kit.panel(canvas, "recentGames", {W / 2 - 24 * u - listW / 2, pageY, 0}, listW, pageH,
-                                  paper, 14 * u);
+    ObjectHandle list =
+        kit.panel(canvas, "recentGames", {W / 2 - 24 * u - listW / 2, pageY, 0}, listW, pageH, paper, 14 * u);
     rt.scene.at(list).shadow = true;
     kit.label(list, "chartTitle", {-listW / 2 + 18 * u, pageH / 2 - 14 * u, 0}, "Recent games",
               {.size = 17 * u, .color = ink, .bold = true, .left = true});
@@ -229,12 +234,12 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
         const float y = pageH / 2 - 48 * u - rowStep * (float(k) + 0.5f);
         const bool has = size_t(k) < recent.size();
         const GameRecord* g = has ? &recent[size_t(k)] : nullptr;
-        ObjectHandle text = kit.label(
-            list, "recentGame", {-listW / 2 + 18 * u, y + 16 * u, 0},
-            g ? std::string(kModeLabels[size_t(modeIndex(g->mode))]) + "  \u2022  " + outcome(*g) + "\n" +
-                    when(g->endedAt) + "  \u2022  deal " + std::to_string(g->seed)
-              : "",
-            {.size = 13 * u, .color = ink, .left = true});
+        ObjectHandle text =
+            kit.label(list, "recentGame", {-listW / 2 + 18 * u, y + 16 * u, 0},
+                      g ? std::string(kModeLabels[size_t(modeIndex(g->mode))]) + "  \u2022  " + outcome(*g) +
+                              "\n" + when(g->endedAt) + "  \u2022  deal " + std::to_string(g->seed)
+                        : "",
+                      {.size = 13 * u, .color = ink, .left = true});
         ObjectHandle again = kit.button(list, "btnPlayDealAgain", {listW / 2 - 96 * u, y, 0}, 168 * u, 34 * u,
                                         "Play this deal again", blue, 13 * u);
         rt.scene.at(again).listeners.push_back([weak, k] {

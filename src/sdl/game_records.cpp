@@ -6,7 +6,8 @@
 
 namespace pelvaro {
 
-WindowRecords::WindowRecords(const std::filesystem::path& dataDir, bool save, std::optional<uint64_t> firstSeed) {
+WindowRecords::WindowRecords(const std::filesystem::path& dataDir, bool save,
+                             std::optional<uint64_t> firstSeed) {
     if (save) store = Store::open(databasePath(dataDir));
     archive = std::make_unique<GameArchive>(store.get(), firstSeed);
 }

@@ -22,16 +22,16 @@ struct HandRecord {
 
 // A game as it is kept: a finished one, or one left before its end (abandoned).
 struct GameRecord {
-    int64_t id = 0;            // given by the store
-    std::string mode;          // the command-line name: single-sir, double-sir, ace-rule
-    uint64_t seed = 0;         // replays the same deal
-    int64_t startedAt = 0;     // Unix time, milliseconds
-    int64_t endedAt = 0;       // when it ended or was left
-    int trumpCaller = -1;      // -1 before the draw
-    int trump = 0;             // 0 before the trump was chosen
+    int64_t id = 0;         // given by the store
+    std::string mode;       // the command-line name: single-sir, double-sir, ace-rule
+    uint64_t seed = 0;      // replays the same deal
+    int64_t startedAt = 0;  // Unix time, milliseconds
+    int64_t endedAt = 0;    // when it ended or was left
+    int trumpCaller = -1;   // -1 before the draw
+    int trump = 0;          // 0 before the trump was chosen
     std::vector<HandRecord> hands;
     int ownHands = 0, opponentHands = 0, heldHands = 0;
-    std::string result;        // the result text; empty when abandoned
+    std::string result;  // the result text; empty when abandoned
     std::string speed, difficulty;
     bool abandoned = false;
     friend bool operator==(const GameRecord&, const GameRecord&) = default;

@@ -147,7 +147,8 @@ fs::path moveAside(const fs::path& file) {
 
 fs::path databasePath(const fs::path& dataDir) {
     if (!dataDir.empty()) return dataDir / "pelvaro.db";
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "pelvaro" / "pelvaro.db";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return fs::path(xdg) / "pelvaro" / "pelvaro.db";
     if (const char* home = std::getenv("HOME"); home && *home)
         return fs::path(home) / ".local" / "share" / "pelvaro" / "pelvaro.db";
     return {};
@@ -236,8 +237,8 @@ bool Store::openFile(const Options& options) {
             sqlite3_busy_timeout(db_, options.busyTimeoutMs);
             mode_ = Mode::ReadOnly;
         }
-        fail(file_.filename().string() + " was written by a newer Pelvaro (schema " + std::to_string(version) +
-             "); it is opened read-only");
+        fail(file_.filename().string() + " was written by a newer Pelvaro (schema " +
+             std::to_string(version) + "); it is opened read-only");
         return mode_ == Mode::ReadOnly;
     }
 
@@ -259,7 +260,8 @@ bool Store::openFile(const Options& options) {
         bool ok = exec(db_, "BEGIN IMMEDIATE", error);
         if (ok) {
             version = userVersion(db_, code);
-            ok = version >= 0 && (version >= kSchemaVersion || migrateSchema(db_, version, kSchemaVersion, error)) &&
+            ok = version >= 0 &&
+                 (version >= kSchemaVersion || migrateSchema(db_, version, kSchemaVersion, error)) &&
                  exec(db_, "COMMIT", error);
             if (!ok) {
                 code = sqlite3_extended_errcode(db_);
@@ -342,10 +344,11 @@ bool Store::writePending() {
     }
     for (const GameRecord& g : pending_) {
         if (!ok) break;
-        Statement s(db_,
-                    "INSERT INTO games(mode, seed, started_at, ended_at, trump_caller, trump, hands, own_hands,"
-                    " opponent_hands, held_hands, result, abandoned, speed, difficulty)"
-                    " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+        Statement s(
+            db_,
+            "INSERT INTO games(mode, seed, started_at, ended_at, trump_caller, trump, hands, own_hands,"
+            " opponent_hands, held_hands, result, abandoned, speed, difficulty)"
+            " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
         s.bind(1, g.mode)
             .bind(2, int64_t(g.seed))  // the bits of the seed; read back as unsigned
             .bind(3, g.startedAt)

@@ -27,9 +27,9 @@ class Store {
   public:
     enum class Mode { ReadWrite, ReadOnly, Off };
     struct Options {
-        bool create = true;    // a missing file is made (with its folder); otherwise left missing
+        bool create = true;  // a missing file is made (with its folder); otherwise left missing
         int busyTimeoutMs = 5000;
-        int maxPages = 0;      // > 0: the file may grow to this many pages (stands in for a full disk)
+        int maxPages = 0;  // > 0: the file may grow to this many pages (stands in for a full disk)
     };
 
     static std::unique_ptr<Store> open(const std::filesystem::path& file, const Options& options);
