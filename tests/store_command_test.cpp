@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -99,6 +100,44 @@ TEST_F(StatsCommand, ACorruptFileIsMovedAsideWithOneLineAndStatusOne) {
         if (e.path().filename().string().rfind("pelvaro.db.corrupt-", 0) == 0)
             kept = readAll(e.path()) == std::string(4096, 'x');
     EXPECT_TRUE(kept);
+}
+
+// A window run whose data folder cannot be used plays all the same, with one line saying why.
+TEST_F(StatsCommand, AWindowRunPlaysOnWhenItsFolderCannotBeUsed) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path&)> prepare;  // makes the data folder, returns it
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a corrupt file",
+         [](const fs::path& d) {
+             fs::create_directories(d);
+             std::ofstream(d / "pelvaro.db") << std::string(2048, '!');
+             return d;
+         },
+         "pelvaro: Statistics file unreadable: moved to pelvaro.db.corrupt-"},
+        {"a file where the folder should be",
+         [](const fs::path& d) {
+             std::ofstream(d) << "not a folder";
+             return d / "inside";
+         },
+         "pelvaro: Statistics can't be saved: cannot make the folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = c.prepare(dir / c.name);
+        const Ran r = run({"--screenshot", (dir / "shots").string(), "--seed", "4", "--mode", "single-sir",
+                           "--size", "640x360", "--data-dir", data.string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        size_t lines = 0;
+        for (size_t at = r.err.find("pelvaro: "); at != std::string::npos; at = r.err.find("pelvaro: ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::exists(dir / "shots" / "08-result.png"));
+        fs::remove_all(dir / "shots");
+    }
 }
 
 }  // namespace
