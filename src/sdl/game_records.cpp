@@ -1,6 +1,7 @@
 #include "sdl/game_records.hpp"
 
 #include <cstdio>
+#include <utility>
 
 #include "sdl/session.hpp"
 
@@ -13,7 +14,11 @@ WindowRecords::WindowRecords(const std::filesystem::path& dataDir, bool save,
 }
 
 Runtime::ScreenFactory WindowRecords::screens() {
-    return [this](Runtime& rt, int screen) { buildScreenWith(rt, screen, {archive.get()}); };
+    return [this, loaded = false](Runtime& rt, int screen) mutable {
+        // The kept choices are in place before the first screen is built.
+        if (!std::exchange(loaded, true)) archive->loadSettings(rt.settings);
+        buildScreenWith(rt, screen, {archive.get()});
+    };
 }
 
 void WindowRecords::connect(DesktopPlatform& platform) {

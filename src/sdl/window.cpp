@@ -110,7 +110,6 @@ int runWindow(const WindowOptions& o) {
     }
     records.connect(session->platform());
     Runtime& rt = session->runtime();
-    records.archive->loadSettings(rt.settings);
     auto last = Clock::now();
     bool running = true;
     bool warm = false;
