@@ -183,7 +183,9 @@ TEST(SdlWindow, APressOnAHiddenPopupsButtonDoesNothing) {
     frames(*s, 2);
     EXPECT_EQ(rt.currentScreen(), 2);
     EXPECT_TRUE(s->platform().adsShown.empty());
-    EXPECT_EQ(match->trump(), 0);
+    // A press that lands on the empty table runs the game on to the human's next moment, but
+    // a hidden suit button never answers his trump choice.
+    EXPECT_TRUE(match->trump() == 0 || match->trumpCaller() != 0);
     EXPECT_FALSE(rt.scene.activeInHierarchy(t.backPopupViewcontainer));
     EXPECT_FALSE(rt.scene.activeInHierarchy(t.GameResultPopupViewcontainer));
 }

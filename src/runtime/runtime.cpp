@@ -1,6 +1,9 @@
 #include "runtime/runtime.hpp"
 
 #include <cmath>
+#include <utility>
+
+#include "runtime/headless.hpp"
 
 namespace pelvaro {
 
@@ -28,6 +31,8 @@ void Runtime::performLoad() {
     tweens.clear();
     scene.clear();
     canvas_ = {};
+    focused_ = focusRing_ = {};
+    fastForward_ = nullptr;
     // A back press that began on the screen that ended is not a press on the new one (the
     // start screen quits only on a press begun while it shows); a held key stays held.
     input.backPressed = false;
@@ -55,6 +60,12 @@ void Runtime::runStepsUntil(double t) {
 }
 
 void Runtime::frame(float elapsed) {
+    if (fastForward_) {
+        const std::function<bool()> until = std::exchange(fastForward_, nullptr);
+        constexpr double kLongest = 600;  // a whole game takes about 75 s of table time
+        HeadlessDriver(*this).runUntil(until, kLongest);
+        tweens.finishAll();
+    }
     const size_t loadsBefore = loads_;
     if (firstFramePending_) {
         firstFramePending_ = false;

@@ -9,7 +9,9 @@
 #include "screens/game_screen_design.hpp"
 #include "screens/game_archive.hpp"
 #include "screens/rules_text.hpp"
+#include "screens/settings_panel.hpp"
 #include "screens/stats_screen.hpp"
+#include "screens/table_aids.hpp"
 
 namespace pelvaro {
 
@@ -85,9 +87,14 @@ void buildStartScreen(Runtime& rt) {
     bindButton(rt, howTo, forward, &DashBoardButtonAction::OnClickHowtoPlay);
     bindButton(rt, rate, forward, &DashBoardButtonAction::OnClickRateUs);
     bindButton(rt, share, forward, &DashBoardButtonAction::OnClickShare);
+    ObjectHandle gear = kit.button(canvas, "btnSettings", {W / 2 - 100 * u, H / 2 - 44 * u, 0}, 170 * u, 50 * u,
+                                   "\u2699 Settings", slate, 20 * u);
+    auto settings = rt.addComponent<SettingsPanel>();
+    bindButton(rt, gear, settings, &SettingsPanel::open);
+    dash->settingsView = settings->view();
 
-    ObjectHandle statistics = kit.button(canvas, "btnStatistics", {W / 2 - 96 * u, H / 2 - 40 * u, 0}, 160 * u,
-                                         44 * u, "Statistics", slate, 19 * u);
+    ObjectHandle statistics = kit.button(canvas, "btnStatistics", {-W / 2 + 100 * u, H / 2 - 44 * u, 0}, 170 * u,
+                                         50 * u, "Statistics", slate, 20 * u);
     bindButton(rt, statistics, rt.addComponent<StatisticsButton>(), &StatisticsButton::openStatistics);
 }
 
@@ -133,7 +140,16 @@ void buildScreenWith(Runtime& rt, int screen, const ScreenServices& services) {
         // The recorder goes first, so it sees each frame before the controller does.
         std::shared_ptr<GameRecorder> recorder;
         if (services.archive) recorder = rt.addComponent<GameRecorder>(*services.archive, mode->cliName);
-        auto match = mode->addController(rt, buildGameScreen(rt, mode->rules.held()));
+        GameTable table = buildGameScreen(rt, mode->rules.held());
+        addTableAids(rt, table);
+        auto settings = rt.addComponent<SettingsPanel>();
+        // The leave-game view leads to the settings too.
+        DesignKit kit{rt.scene};
+        const float u = tableMetrics(float(rt.width), float(rt.height)).u;
+        const ObjectHandle open = kit.button(table.backPopupViewcontainer, "btnSettings", {0, -170 * u, 0}, 190 * u,
+                                             50 * u, "\u2699 Settings", slate, 20 * u);
+        bindButton(rt, open, settings, &SettingsPanel::open);
+        auto match = mode->addController(rt, table);
         if (recorder) recorder->attach(*match);
         return;
     }

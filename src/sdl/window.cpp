@@ -1,5 +1,7 @@
 #include "sdl/window.hpp"
 
+#include "sdl/game_over_line.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -114,6 +116,7 @@ int runWindow(const WindowOptions& o) {
     bool running = true;
     bool warm = false;
     bool first = true;
+    GameOverLine gameOver;
     while (running && !rt.quitRequested()) {
         const auto frameStart = Clock::now();
         const bool busy = session->moving() || !warm;
@@ -140,6 +143,7 @@ int runWindow(const WindowOptions& o) {
         last = now;
         // A stall does not jump the game; an idle sleep does count, up to the step it waited for.
         session->advance(float(std::clamp(real, 0.0, waited + 0.1)));
+        gameOver.check(rt);
         records.archive->keepSettings(rt.settings);
         if (rt.quitRequested()) break;
         // An idle wake-up with no event and no step changed nothing on screen.
