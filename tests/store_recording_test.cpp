@@ -149,9 +149,9 @@ TEST_F(Recording, AGameLeftBeforeItsEndIsAbandonedNotLost) {
     EXPECT_EQ(games[0].ownHands + games[0].opponentHands + games[0].heldHands, 3);
     EXPECT_EQ(games[0].result, "");
     const Statistics s = computeStatistics(games);
-    EXPECT_EQ(s.modes[0].games, 0);
-    EXPECT_EQ(s.modes[0].losses, 0);
-    EXPECT_EQ(s.modes[0].abandoned, 1);
+    EXPECT_EQ(s.of("single-sir").games, 0);
+    EXPECT_EQ(s.of("single-sir").losses, 0);
+    EXPECT_EQ(s.of("single-sir").abandoned, 1);
 }
 
 TEST_F(Recording, ADealAskedForOnOneModeIsNotDealtOnAnotherNorLater) {

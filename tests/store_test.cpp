@@ -265,8 +265,8 @@ TEST(Store, TwoProgramsWritingAtOnceLoseNothing) {
     one.join();
     two.join();
     const Statistics st = computeStatistics(Store::open(dir.db())->games());
-    EXPECT_EQ(st.modes[0].games, kEach);
-    EXPECT_EQ(st.modes[2].games, kEach);
+    EXPECT_EQ(st.of("single-sir").games, kEach);
+    EXPECT_EQ(st.of("ace-rule").games, kEach);
 }
 
 // A program killed without a word keeps every game it had finished.
@@ -288,30 +288,31 @@ TEST(Store, AKilledProgramLosesNoFinishedGame) {
 }
 
 TEST(Statistics, FiguresFromATableOfGames) {
-    // own, opponents, mode index, abandoned; oldest first.
+    // own, opponents, mode, abandoned; oldest first.
     struct Row {
-        int own, opp, mode;
+        int own, opp;
+        const char* mode;
         bool abandoned = false;
     };
     const Row rows[] = {
-        {7, 6, 0},        // win
-        {13, 0, 0},       // win, 52 for
-        {3, 2, 0, true},  // left: neither a loss nor the end of the streak
-        {8, 5, 0},        // win: streak 3
-        {0, 13, 0},       // loss, 52 against
-        {9, 4, 0},        // win: current 1, best 3
-        {6, 6, 1},        // draw (one held)
-        {12, 0, 1},       // win, not all thirteen
-        {6, 7, 2},        // loss
+        {7, 6, "single-sir"},        // win
+        {13, 0, "single-sir"},       // win, 52 for
+        {3, 2, "single-sir", true},  // left: neither a loss nor the end of the streak
+        {8, 5, "single-sir"},        // win: streak 3
+        {0, 13, "single-sir"},       // loss, 52 against
+        {9, 4, "single-sir"},        // win: current 1, best 3
+        {6, 6, "double-sir"},        // draw (one held)
+        {12, 0, "double-sir"},       // win, not all thirteen
+        {6, 7, "ace-rule"},          // loss
     };
     std::vector<GameRecord> games;
     for (const Row& r : rows) {
-        GameRecord g = sampleGame(r.own, r.opp, 0, kModeNames[size_t(r.mode)]);
+        GameRecord g = sampleGame(r.own, r.opp, 0, r.mode);
         g.abandoned = r.abandoned;
         games.push_back(g);
     }
     const Statistics s = computeStatistics(games);
-    const PlayedStats& single = s.modes[0];
+    const PlayedStats& single = s.of("single-sir");
     EXPECT_EQ(single.games, 5);
     EXPECT_EQ(single.wins, 4);
     EXPECT_EQ(single.losses, 1);
@@ -323,23 +324,24 @@ TEST(Statistics, FiguresFromATableOfGames) {
     EXPECT_EQ(single.coatAgainst, 1);
     EXPECT_DOUBLE_EQ(single.winRate(), 0.8);
     EXPECT_DOUBLE_EQ(single.meanHandsWon(), (7 + 13 + 8 + 0 + 9) / 5.0);
-    EXPECT_EQ(s.modes[1].draws, 1);
-    EXPECT_EQ(s.modes[1].currentStreak, 1);
-    EXPECT_EQ(s.modes[1].coatFor, 0);
-    EXPECT_EQ(s.modes[2].losses, 1);
+    EXPECT_EQ(s.of("double-sir").draws, 1);
+    EXPECT_EQ(s.of("double-sir").currentStreak, 1);
+    EXPECT_EQ(s.of("double-sir").coatFor, 0);
+    EXPECT_EQ(s.of("ace-rule").losses, 1);
+    EXPECT_EQ(s.of("no such mode").games, 0);
     EXPECT_EQ(s.all.games, 8);
     EXPECT_EQ(s.all.currentStreak, 0);  // the last game of all was lost
     EXPECT_EQ(s.all.bestStreak, 3);
 
     // The rolling rate over windows of 3, for the last 4 finished games of all modes:
     // results W W W L W D W L -> windows ending at games 5..8.
-    const std::vector<double> rate = rollingWinRate(games, -1, 3, 4);
+    const std::vector<double> rate = rollingWinRate(games, "", 3, 4);
     ASSERT_EQ(rate.size(), 4u);
     EXPECT_DOUBLE_EQ(rate[0], 2.0 / 3);
     EXPECT_DOUBLE_EQ(rate[1], 1.0 / 3);
     EXPECT_DOUBLE_EQ(rate[2], 2.0 / 3);
     EXPECT_DOUBLE_EQ(rate[3], 1.0 / 3);
-    EXPECT_EQ(rollingWinRate(games, 2, 10, 30), std::vector<double>{0.0});
+    EXPECT_EQ(rollingWinRate(games, "ace-rule", 10, 30), std::vector<double>{0.0});
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "screens/stats_screen.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include "match/mode_table.hpp"
 #include "screens/design_kit.hpp"
 #include "screens/game_archive.hpp"
 #include "store/statistics.hpp"
@@ -79,10 +81,10 @@ void StatisticsScreen::onFrame(float) {
 void StatisticsScreen::playDealAgain(int k) {
     if (!archive_ || k < 0 || size_t(k) >= recent_.size()) return;
     const GameRecord& g = recent_[size_t(k)];
-    const int mode = modeIndex(g.mode);
-    if (mode < 0) return;
+    const ModeInfo* mode = modeOfCliName(g.mode);
+    if (!mode) return;
     archive_->playAgain(g.mode, g.seed);
-    rt.loadScreen(mode + 1);
+    rt.loadScreen(mode->screen);
 }
 
 void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
@@ -92,11 +94,12 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
     ObjectHandle canvas = kit.image({}, "Canvas", {W / 2, H / 2}, W, H, "tableFelt");
     rt.setCanvas(canvas);
 
-    const std::vector<GameRecord> games = archive ? archive->games() : std::vector<GameRecord>{};
+    // Only the games of modes this program plays (a newer one may have kept others).
+    std::vector<GameRecord> games = archive ? archive->games() : std::vector<GameRecord>{};
+    std::erase_if(games, [](const GameRecord& g) { return !modeOfCliName(g.mode); });
     const Statistics stats = computeStatistics(games);
-    std::vector<GameRecord> recent;
-    for (auto it = games.rbegin(); it != games.rend() && recent.size() < size_t(kRecentGames); ++it)
-        if (modeIndex(it->mode) >= 0) recent.push_back(*it);
+    const std::vector<GameRecord> recent(games.rbegin(),
+                                         games.rbegin() + long(std::min(games.size(), size_t(kRecentGames))));
 
     kit.label(canvas, "statsTitle", {0, H / 2 - 40 * u, 0}, "Statistics",
               {.size = 40 * u, .color = gold, .bold = true, .shadow = true});
@@ -126,12 +129,14 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
         kit.label(table, "statsHeader", {columnX(c), c == 0 ? headY + 9 * u : headY, 0}, headers[c],
                   {.size = 14 * u, .color = softInk, .bold = true, .left = c == 0});
     kit.panel(table, "statsRule", {0, headY - 18 * u, 0}, tableW - 36 * u, 2 * u, kGrid);
-    for (int r = 0; r < 4; ++r) {
-        const PlayedStats& m = r < 3 ? stats.modes[size_t(r)] : stats.all;
-        const float y = headY - 18 * u - rowH * (float(r) + 0.5f) - (r == 3 ? 6 * u : 0);
-        if (r == 3)
-            kit.panel(table, "statsRule", {0, y + rowH / 2 + 3 * u, 0}, tableW - 36 * u, 1 * u, kGrid);
-        const std::string cells[kColumns] = {r < 3 ? kModeLabels[size_t(r)] : "All modes",
+    const auto modes = allModes();
+    const int rows = int(modes.size()) + 1;  // and the one for all of them
+    for (int r = 0; r < rows; ++r) {
+        const bool total = r == rows - 1;
+        const PlayedStats& m = total ? stats.all : stats.of(modes[size_t(r)].cliName);
+        const float y = headY - 18 * u - rowH * (float(r) + 0.5f) - (total ? 6 * u : 0);
+        if (total) kit.panel(table, "statsRule", {0, y + rowH / 2 + 3 * u, 0}, tableW - 36 * u, 1 * u, kGrid);
+        const std::string cells[kColumns] = {total ? "All modes" : modes[size_t(r)].label,
                                              std::to_string(m.games),
                                              std::to_string(m.wins),
                                              std::to_string(m.losses),
@@ -145,13 +150,17 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
                                              std::to_string(m.abandoned)};
         for (int c = 0; c < kColumns; ++c)
             kit.label(table, "statsCell", {columnX(c), c == 0 ? y + 10 * u : y, 0}, cells[c],
-                      {.size = 18 * u, .color = ink, .bold = c == 0 || r == 3, .left = c == 0});
+                      {.size = 18 * u, .color = ink, .bold = c == 0 || total, .left = c == 0});
     }
-    kit.label(
-        table, "statsFootnote", {0, -tableH / 2 + 16 * u, 0},
-        "52: all thirteen hands to one side (\u201c52 Coat\u201d; in Double Sir \u201c52 Court\u201d)   "
-        "\u2022   Streak: games won in a row   \u2022   Left: games left before their end",
-        {.size = 13 * u, .color = softInk});
+    // How each mode words a sweep: the first mode's words, and those of any mode that differs.
+    std::string sweep = std::string("\u201c") + modes[0].sweepWords() + "\u201d";
+    for (const ModeInfo& mode : modes)
+        if (std::string(mode.sweepWords()) != modes[0].sweepWords())
+            sweep += std::string("; in ") + mode.label + " \u201c" + mode.sweepWords() + "\u201d";
+    kit.label(table, "statsFootnote", {0, -tableH / 2 + 16 * u, 0},
+              "52: all thirteen hands to one side (" + sweep +
+                  ")   \u2022   Streak: games won in a row   \u2022   Left: games left before their end",
+              {.size = 13 * u, .color = softInk});
 
     // The lower row: two charts and the recent games.
     const float top = tableY - tableH / 2 - 16 * u, bottom = -H / 2 + 20 * u;
@@ -162,9 +171,9 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
     // Every finished game of the last kChartGames, oldest first.
     std::vector<const GameRecord*> shown;
     for (const GameRecord& g : games)
-        if (!g.abandoned && modeIndex(g.mode) >= 0) shown.push_back(&g);
+        if (!g.abandoned) shown.push_back(&g);
     if (shown.size() > size_t(kChartGames)) shown.erase(shown.begin(), shown.end() - kChartGames);
-    const std::vector<double> rate = rollingWinRate(games, -1, kRollingWindow, kChartGames);
+    const std::vector<double> rate = rollingWinRate(games, "", kRollingWindow, kChartGames);
 
     auto axes = [&](const Box& box, const char* const(&ticks)[3]) {
         for (int t = 0; t < 3; ++t) {
@@ -236,8 +245,8 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
         const GameRecord* g = has ? &recent[size_t(k)] : nullptr;
         ObjectHandle text =
             kit.label(list, "recentGame", {-listW / 2 + 18 * u, y + 16 * u, 0},
-                      g ? std::string(kModeLabels[size_t(modeIndex(g->mode))]) + "  \u2022  " + outcome(*g) +
-                              "\n" + when(g->endedAt) + "  \u2022  deal " + std::to_string(g->seed)
+                      g ? std::string(modeOfCliName(g->mode)->label) + "  \u2022  " + outcome(*g) + "\n" +
+                              when(g->endedAt) + "  \u2022  deal " + std::to_string(g->seed)
                         : "",
                       {.size = 13 * u, .color = ink, .left = true});
         ObjectHandle again = kit.button(list, "btnPlayDealAgain", {listW / 2 - 96 * u, y, 0}, 168 * u, 34 * u,

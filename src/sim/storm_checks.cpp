@@ -2,6 +2,7 @@
 #include <bit>
 #include <unordered_map>
 
+#include "match/mode_table.hpp"
 #include "sim/storm.hpp"
 #include "sim/storm_detail.hpp"
 #include "store/store.hpp"
@@ -120,9 +121,9 @@ std::string StormSession::checkRecords() {
     std::array<uint64_t, 4> kept{};
     for (const GameRecord& g : store_->games()) {
         if (g.abandoned) continue;
-        const int mode = modeIndex(g.mode);
-        if (mode < 0) return "records: a game of no known mode ('" + g.mode + "')";
-        ++kept[size_t(mode + 1)];
+        const ModeInfo* mode = modeOfCliName(g.mode);
+        if (!mode) return "records: a game of no known mode ('" + g.mode + "')";
+        ++kept[size_t(mode->screen)];
         if (g.hands.size() != 13 || g.ownHands + g.opponentHands + g.heldHands != 13 || g.result.empty())
             return "records: a finished " + g.mode + " game kept with " + std::to_string(g.hands.size()) +
                    " hands and counts " + std::to_string(g.ownHands) + "/" + std::to_string(g.opponentHands) +

@@ -36,10 +36,4 @@ std::optional<std::vector<HandRecord>> decodeHands(const std::string& bytes) {
     return hands;
 }
 
-int modeIndex(const std::string& mode) {
-    for (size_t i = 0; i < kModeNames.size(); ++i)
-        if (mode == kModeNames[i]) return int(i);
-    return -1;
-}
-
 }  // namespace pelvaro

@@ -42,10 +42,4 @@ std::string encodeHands(const std::vector<HandRecord>& hands);
 // Empty when the bytes are not a list of hands.
 std::optional<std::vector<HandRecord>> decodeHands(const std::string& bytes);
 
-// The three modes by command-line name, in screen order (screen 1, 2, 3).
-inline constexpr std::array<const char*, 3> kModeNames{"single-sir", "double-sir", "ace-rule"};
-inline constexpr std::array<const char*, 3> kModeLabels{"Single Sir", "Double Sir", "Ace Rule"};
-// The mode's index in kModeNames, or -1.
-int modeIndex(const std::string& mode);
-
 }  // namespace pelvaro

@@ -1,5 +1,5 @@
 #pragma once
-#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,19 +19,18 @@ struct PlayedStats {
 };
 
 struct Statistics {
-    std::array<PlayedStats, 3> modes;  // in kModeNames order
+    std::map<std::string, PlayedStats> modes;  // by the mode's stored name
     PlayedStats all;
+    // A mode's figures; zero when none of its games is kept.
+    const PlayedStats& of(const std::string& mode) const;
 };
 
 // `games` oldest first.
 Statistics computeStatistics(const std::vector<GameRecord>& games);
 
 // The win rate over each window of `window` finished games, for the last `points` of them
-// (one value per game, from the first game on when fewer have been played); mode -1: all modes.
-std::vector<double> rollingWinRate(const std::vector<GameRecord>& games, int mode, int window, int points);
-
-// The table as text, and as JSON, for `pelvaro stats`.
-std::string statisticsText(const Statistics& s);
-std::string statisticsJson(const Statistics& s, const std::string& database);
+// (one value per game, from the first game on when fewer have been played); mode "": all modes.
+std::vector<double> rollingWinRate(const std::vector<GameRecord>& games, const std::string& mode, int window,
+                                   int points);
 
 }  // namespace pelvaro
