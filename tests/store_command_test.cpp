@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -72,6 +72,16 @@ TEST_F(StatsCommand, AFreshFolderHasNoGamesAndStaysEmpty) {
     EXPECT_FALSE(fs::exists(dir / "fresh"));
 }
 
+TEST_F(StatsCommand, AnEmptyDataFolderIsABadFlag) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"stats", "--data-dir", ""},
+                                                 std::vector<std::string>{"--data-dir", "", "--no-save"}}) {
+        const Ran r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "pelvaro: --data-dir needs a folder (see pelvaro --help)\n");
+        EXPECT_EQ(r.out, "");
+    }
+}
+
 TEST_F(StatsCommand, ReadsTheGamesAWindowRunKept) {
     const fs::path data = dir / "data";
     const Ran shots = run({"--screenshot", (dir / "shots").string(), "--seed", "4", "--mode", "single-sir",
@@ -131,7 +141,8 @@ TEST_F(StatsCommand, AWindowRunPlaysOnWhenItsFolderCannotBeUsed) {
                            "--size", "640x360", "--data-dir", data.string()});
         EXPECT_EQ(r.status, 0) << r.err;
         size_t lines = 0;
-        for (size_t at = r.err.find("pelvaro: "); at != std::string::npos; at = r.err.find("pelvaro: ", at + 1))
+        for (size_t at = r.err.find("pelvaro: "); at != std::string::npos;
+             at = r.err.find("pelvaro: ", at + 1))
             ++lines;
         EXPECT_EQ(lines, 1u) << r.err;
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;

@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
                    "Draw N frames of the busiest table offscreen and report timings");
     std::string dataDir;
     bool noSave = false;
-    app.add_option("--data-dir", dataDir,
+    auto* dataDirOption = app.add_option("--data-dir", dataDir,
                    "Keep settings and games played in DIR (default $XDG_DATA_HOME/pelvaro, else "
                    "~/.local/share/pelvaro)");
     app.add_flag("--no-save", noSave, "Keep nothing of this run");
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     auto* stats = app.add_subcommand("stats", "Print the statistics of the games kept");
     std::string statsDataDir;
     bool statsJson = false;
-    stats->add_option("--data-dir", statsDataDir, "The folder the games are kept in");
+    auto* statsDataDirOption = stats->add_option("--data-dir", statsDataDir, "The folder the games are kept in");
     stats->add_flag("--json", statsJson, "Print JSON instead of a table");
 
     try {
@@ -244,6 +244,8 @@ int main(int argc, char** argv) {
         return runSimulate(o, std::cout, std::cerr);
     }
 
+    if ((dataDirOption->count() > 0 && dataDir.empty()) || (statsDataDirOption->count() > 0 && statsDataDir.empty()))
+        return usageError("--data-dir needs a folder");
     if (*stats) return runStatsCommand(statsDataDir.empty() ? dataDir : statsDataDir, statsJson, std::cout, std::cerr);
 
     if (*storm) return runStormCommand(stormSeconds, stormSeed, stormEvents, stormShrink, stormReplay);
