@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <thread>
 
 #include "store/statistics.hpp"
 
@@ -256,14 +255,23 @@ TEST(Store, FaultsOnWritingKeepTheGameAndSayWhyOnce) {
 TEST(Store, TwoProgramsWritingAtOnceLoseNothing) {
     TempDir dir;
     constexpr int kEach = 60;
+    // Two processes, as two windows are: each exits 0 only if every game of its own was saved.
     auto writer = [&](const char* mode) {
-        auto s = Store::open(dir.db());
-        for (int i = 0; i < kEach; ++i) EXPECT_TRUE(s->recordGame(sampleGame(i % 14, 13 - i % 14, 0, mode)));
-        EXPECT_EQ(s->notice(), "");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            auto s = Store::open(dir.db());
+            bool all = s->mode() == Store::Mode::ReadWrite;
+            for (int i = 0; i < kEach; ++i)
+                all = s->recordGame(sampleGame(i % 14, 13 - i % 14, 0, mode)) && all;
+            _exit(all && s->notice().empty() ? 0 : 1);
+        }
+        return pid;
     };
-    std::thread one(writer, "single-sir"), two(writer, "ace-rule");
-    one.join();
-    two.join();
+    for (const pid_t pid : {writer("single-sir"), writer("ace-rule")}) {
+        int status = -1;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
     const Statistics st = computeStatistics(Store::open(dir.db())->games());
     EXPECT_EQ(st.of("single-sir").games, kEach);
     EXPECT_EQ(st.of("ace-rule").games, kEach);

@@ -243,16 +243,21 @@ bool Store::openFile(const Options& options) {
     }
 
     // WAL lets two running games write the same file; NORMAL sync is safe under WAL.
-    {
+    // Changing the journal mode wants the file to itself, and SQLite answers busy at once rather
+    // than wait while another program holds it (two games starting together), so ask again.
+    for (int attempt = 0;; ++attempt) {
         Statement wal(db_, "PRAGMA journal_mode = WAL");
         const bool row = wal.step();
-        if (!row || wal.text(0) != "wal") {
-            const int why = row ? SQLITE_READONLY : wal.code();
-            retryOpen_ = (why & 0xff) == SQLITE_BUSY;
-            mode_ = version > 0 && !retryOpen_ ? Mode::ReadOnly : Mode::Off;
-            fail(reason(db_, why));
-            return true;
+        if (!row && (wal.code() & 0xff) == SQLITE_BUSY && attempt * 10 < options.busyTimeoutMs) {
+            sqlite3_sleep(10);
+            continue;
         }
+        if (row && wal.text(0) == "wal") break;
+        const int why = row ? SQLITE_READONLY : wal.code();
+        retryOpen_ = (why & 0xff) == SQLITE_BUSY;
+        mode_ = version > 0 && !retryOpen_ ? Mode::ReadOnly : Mode::Off;
+        fail(reason(db_, why));
+        return true;
     }
     exec(db_, "PRAGMA synchronous = NORMAL", error);
     if (version < kSchemaVersion) {
