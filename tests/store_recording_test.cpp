@@ -124,6 +124,26 @@ TEST_F(Recording, AFinishedGameIsStoredWithEveryFieldAndItsSeedDealsItAgain) {
     EXPECT_NE(second.hands, watch.hands);
 
     rt->loadScreen(kStatisticsScreen);
+    // The bar chart shows one bar per finished game of the mode picked, on the same objects.
+    auto bars = [&] {
+        int shown = 0;
+        std::vector<ObjectHandle> stack{rt->canvas()};
+        while (!stack.empty()) {
+            const ObjectHandle h = stack.back();
+            stack.pop_back();
+            if (!rt->scene.at(h).active) continue;
+            shown += rt->scene.at(h).name == "chartBar";
+            for (ObjectHandle c : rt->scene.children(h)) stack.push_back(c);
+        }
+        return shown;
+    };
+    const size_t objects = rt->scene.liveCount();
+    EXPECT_EQ(bars(), 2);
+    rt->find<StatisticsScreen>()->showCharts("single-sir");
+    EXPECT_EQ(bars(), 0);
+    EXPECT_EQ(rt->scene.liveCount(), objects);
+    rt->find<StatisticsScreen>()->showCharts("double-sir");
+    EXPECT_EQ(bars(), 2);
     auto* screen = rt->find<StatisticsScreen>();
     ASSERT_NE(screen, nullptr);
     screen->playDealAgain(1);  // the older of the two, newest first

@@ -43,6 +43,7 @@ class GameArchive {
     void passOnNotice();
 
     std::string difficulty = "classic";  // in force for the games recorded
+    std::string chartMode;  // the mode the statistics screen charts; empty: all of them
 
   private:
     Store* store_;

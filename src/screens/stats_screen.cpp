@@ -78,6 +78,11 @@ void StatisticsScreen::onFrame(float) {
     if (rt.platform.isAndroid() && rt.input.backHeld && rt.input.backPressed) btnBack();
 }
 
+void StatisticsScreen::showCharts(const std::string& mode) {
+    if (archive_) archive_->chartMode = mode;
+    rt.loadScreen(kStatisticsScreen);
+}
+
 void StatisticsScreen::playDealAgain(int k) {
     if (!archive_ || k < 0 || size_t(k) >= recent_.size()) return;
     const GameRecord& g = recent_[size_t(k)];
@@ -105,13 +110,26 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
               {.size = 40 * u, .color = gold, .bold = true, .shadow = true});
     ObjectHandle back = kit.button(canvas, "btnBack", {-W / 2 + 76 * u, H / 2 - 40 * u, 0}, 112 * u, 44 * u,
                                    "\u25C0 Back", slate, 19 * u);
-    const std::string note =
-        !archive        ? "Nothing is kept in this run (--no-save)"
-        : games.empty() ? "No games played yet: finished games appear here"
-                        : std::to_string(stats.all.games) + (stats.all.games == 1 ? " game" : " games") +
-                              " finished, " + std::to_string(stats.all.abandoned) + " left before the end";
-    kit.label(canvas, "statsNote", {W / 2 - 224 * u, H / 2 - 40 * u, 0}, note,
-              {.size = 15 * u, .color = {236, 236, 226, 255}, .shadow = true});
+    auto screen = rt.addComponent<StatisticsScreen>(archive, recent);
+    const std::weak_ptr<StatisticsScreen> weak = screen;
+
+    // Which games the charts show: all, or one mode's.
+    const std::string chartMode = archive ? archive->chartMode : std::string();
+    const auto modes = allModes();
+    {
+        constexpr float kTabW = 112, kTabGap = 8;
+        float x = W / 2 - 24 * u - kTabW * u / 2;
+        for (size_t k = modes.size() + 1; k-- > 0;) {
+            const std::string mode = k == 0 ? "" : modes[k - 1].cliName;
+            ObjectHandle tab = kit.button(canvas, "btnChartMode", {x, H / 2 - 40 * u, 0}, kTabW * u, 40 * u,
+                                          k == 0 ? "All modes" : modes[k - 1].label,
+                                          mode == chartMode ? amber : slate, 15 * u);
+            rt.scene.at(tab).listeners.push_back([weak, mode] {
+                if (auto s = weak.lock()) s->showCharts(mode);
+            });
+            x -= (kTabW + kTabGap) * u;
+        }
+    }
 
     // The table: one row per mode and one for all of them.
     const float tableW = W - 48 * u, tableH = 214 * u, tableY = H / 2 - 80 * u - tableH / 2;
@@ -129,7 +147,6 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
         kit.label(table, "statsHeader", {columnX(c), c == 0 ? headY + 9 * u : headY, 0}, headers[c],
                   {.size = 14 * u, .color = softInk, .bold = true, .left = c == 0});
     kit.panel(table, "statsRule", {0, headY - 18 * u, 0}, tableW - 36 * u, 2 * u, kGrid);
-    const auto modes = allModes();
     const int rows = int(modes.size()) + 1;  // and the one for all of them
     for (int r = 0; r < rows; ++r) {
         const bool total = r == rows - 1;
@@ -171,9 +188,9 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
     // Every finished game of the last kChartGames, oldest first.
     std::vector<const GameRecord*> shown;
     for (const GameRecord& g : games)
-        if (!g.abandoned) shown.push_back(&g);
+        if (!g.abandoned && (chartMode.empty() || g.mode == chartMode)) shown.push_back(&g);
     if (shown.size() > size_t(kChartGames)) shown.erase(shown.begin(), shown.end() - kChartGames);
-    const std::vector<double> rate = rollingWinRate(games, "", kRollingWindow, kChartGames);
+    const std::vector<double> rate = rollingWinRate(games, chartMode, kRollingWindow, kChartGames);
 
     auto axes = [&](const Box& box, const char* const(&ticks)[3]) {
         for (int t = 0; t < 3; ++t) {
@@ -236,8 +253,11 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
     rt.scene.at(list).shadow = true;
     kit.label(list, "chartTitle", {-listW / 2 + 18 * u, pageH / 2 - 14 * u, 0}, "Recent games",
               {.size = 17 * u, .color = ink, .bold = true, .left = true});
-    auto screen = rt.addComponent<StatisticsScreen>(archive, recent);
-    const std::weak_ptr<StatisticsScreen> weak = screen;
+    kit.label(list, "recentEmpty", {0, 0, 0},
+              !archive         ? "Nothing is kept in this run (--no-save)"
+              : recent.empty() ? "No games played yet"
+                               : "",
+              {.size = 16 * u, .color = softInk});
     const float rowStep = (pageH - 56 * u) / float(kRecentGames);
     for (int k = 0; k < kRecentGames; ++k) {
         const float y = pageH / 2 - 48 * u - rowStep * (float(k) + 0.5f);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "runtime/runtime.hpp"
@@ -25,6 +26,8 @@ class StatisticsScreen : public Component {
     void btnBack() { rt.loadScreen(0); }
     // Deals the k-th recent game (newest first) again on its mode's screen.
     void playDealAgain(int k);
+    // Shows the charts of one mode's games ("": of all), on a fresh copy of the screen.
+    void showCharts(const std::string& mode);
 
   private:
     GameArchive* archive_;
