@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,8 +36,20 @@ class StatsCommand : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Ran run(std::vector<std::string> args) {
+    // `env`: "NAME=value" entries that replace the program's variables of those names.
+    Ran run(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
         args.insert(args.begin(), PELVARO_BINARY);
+        std::vector<std::string> vars(env);
+        for (char** e = environ; *e; ++e) {
+            const std::string var = *e;
+            const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& v) {
+                return var.compare(0, v.find('=') + 1, v, 0, v.find('=') + 1) == 0;
+            });
+            if (!replaced) vars.push_back(var);
+        }
+        std::vector<char*> envp;
+        for (std::string& v : vars) envp.push_back(v.data());
+        envp.push_back(nullptr);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -48,7 +61,7 @@ class StatsCommand : public ::testing::Test {
                                          0644);
         pid_t pid = 0;
         Ran r;
-        if (posix_spawn(&pid, PELVARO_BINARY, &files, nullptr, argv.data(), environ) == 0) {
+        if (posix_spawn(&pid, PELVARO_BINARY, &files, nullptr, argv.data(), envp.data()) == 0) {
             int ws = 0;
             waitpid(pid, &ws, 0);
             r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
@@ -80,6 +93,14 @@ TEST_F(StatsCommand, AnEmptyDataFolderIsABadFlag) {
         EXPECT_EQ(r.err, "pelvaro: --data-dir needs a folder (see pelvaro --help)\n");
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST_F(StatsCommand, AWindowThatCannotOpenKeepsNothing) {
+    const Ran r = run({}, {"HOME=" + dir.string(), "XDG_DATA_HOME=" + (dir / "data").string(), "DISPLAY=",
+                           "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "data"));
+    EXPECT_FALSE(fs::exists(dir / ".local"));
 }
 
 TEST_F(StatsCommand, ReadsTheGamesAWindowRunKept) {

@@ -1,27 +1,33 @@
 #include "sdl/game_records.hpp"
 
 #include <cstdio>
-#include <utility>
 
 #include "sdl/session.hpp"
 
 namespace pelvaro {
 
-WindowRecords::WindowRecords(const std::filesystem::path& dataDir, bool save,
-                             std::optional<uint64_t> firstSeed) {
-    if (save) store = Store::open(databasePath(dataDir));
-    archive = std::make_unique<GameArchive>(store.get(), firstSeed);
+WindowRecords::WindowRecords(std::filesystem::path dataDir, bool save, std::optional<uint64_t> firstSeed)
+    : dataDir_(std::move(dataDir)), save_(save), firstSeed_(firstSeed) {}
+
+void WindowRecords::open() {
+    if (archive) return;
+    if (save_) store = Store::open(databasePath(dataDir_));
+    archive = std::make_unique<GameArchive>(store.get(), firstSeed_);
 }
 
 Runtime::ScreenFactory WindowRecords::screens() {
-    return [this, loaded = false](Runtime& rt, int screen) mutable {
-        // The kept choices are in place before the first screen is built.
-        if (!std::exchange(loaded, true)) archive->loadSettings(rt.settings);
+    return [this](Runtime& rt, int screen) {
+        if (!archive) {
+            open();
+            // The kept choices are in place before the first screen is built.
+            archive->loadSettings(rt.settings);
+        }
         buildScreenWith(rt, screen, {archive.get()});
     };
 }
 
 void WindowRecords::connect(DesktopPlatform& platform) {
+    open();
     archive->reseed = [&platform](uint64_t seed) { platform.reseed(seed); };
     archive->onNotice = [&platform](const std::string& notice) {
         std::fprintf(stderr, "pelvaro: %s\n", notice.c_str());
