@@ -116,7 +116,7 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
                                          [self](const std::string& line) { self->platform_->log(line); });
     s->scene_ = std::make_unique<SceneRenderer>(s->renderer_, *s->fonts_, *s->art_);
     s->scene_->setSmoothTurns(o.smoothTurns);
-    s->rt_ = std::make_unique<Runtime>(*s->platform_, buildScreen, o.width, o.height);
+    s->rt_ = std::make_unique<Runtime>(*s->platform_, o.screens ? o.screens : buildScreen, o.width, o.height);
     s->updateView();
     s->rt_->loadScreen(o.startScreen);
     return s;

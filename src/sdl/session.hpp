@@ -29,6 +29,7 @@ class DesktopPlatform : public LocalPlatform {
     std::function<bool(const std::string&)> copyToClipboard;  // SDL_SetClipboardText unless replaced
     // The latest notice for the screen, handed out once.
     std::string takeNotice() { return std::exchange(notice_, {}); }
+    void notify(std::string notice) { notice_ = std::move(notice); }
 
   private:
     std::string notice_;
@@ -49,6 +50,7 @@ struct SessionOptions {
     bool smoothTurns = true;   // software renderer: filter turned images (slower)
     bool needDisplay = false;  // refuse SDL's silent fallback to a driver that shows nothing
     int startScreen = 0;
+    Runtime::ScreenFactory screens;  // the game's own screens unless set
 };
 
 // One window with its renderer, the game runtime on it and the input that drives it.
