@@ -13,6 +13,7 @@
 #include <string>
 
 #include "match/mode_table.hpp"
+#include "sdl/sound_synth.hpp"
 #include "sdl/window.hpp"
 #include "sim/simulator.hpp"
 #include "sim/storm.hpp"
@@ -142,6 +143,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshotDir,
                    "Play a seeded game offscreen, write PNG screenshots into DIR, exit");
     app.add_option("--mode", mode, "Game for --screenshot: single-sir, double-sir or ace-rule");
+    std::string soundCheckDir;
+    app.add_option("--sound-check", soundCheckDir, "Write each of the game's sounds as a WAV file into DIR, exit");
     app.add_option("--bench-frames", benchFrames,
                    "Draw N frames of the busiest table offscreen and report timings");
 
@@ -223,6 +226,7 @@ int main(int argc, char** argv) {
         return runSimulate(o, std::cout, std::cerr);
     }
 
+    if (!soundCheckDir.empty()) return runSoundCheck(soundCheckDir);
     if (*storm) return runStormCommand(stormSeconds, stormSeed, stormEvents, stormShrink, stormReplay);
 
     int w = 0, h = 0;
