@@ -30,6 +30,12 @@ void DesktopPlatform::openUri(const std::string& uri) {
     log((opened ? "open: " : "open failed: ") + uri);
 }
 
+void DesktopPlatform::playSound(Sound s, int volume) {
+    LocalPlatform::playSound(s, volume);
+    sound.play(s, volume);
+    if (const std::string line = sound.takeReport(); !line.empty()) log(line);
+}
+
 void preferOffscreenDriver() {
     if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 }
@@ -111,6 +117,7 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
 }
 
 Session::~Session() {
+    if (platform_) platform_->sound.close();  // its opener may be starting SDL's audio
     // Textures and fonts go before the renderer and the font library they belong to.
     rt_.reset();
     scene_.reset();
