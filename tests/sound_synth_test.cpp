@@ -209,14 +209,20 @@ TEST(SoundMixer, VoicesEndWithTheirSoundAndTheOldestGivesWay) {
     for (size_t i = 10; i < out.size(); ++i) EXPECT_EQ(out[i], 0) << i;  // rest, not the last sample held
     EXPECT_EQ(m.voicesPlaying(), 0);
 
-    // Every voice busy with a long sound: one more still starts, in place of the oldest.
-    for (int k = 0; k < SoundMixer::kVoices; ++k) m.request(Sound::Win, 100, 0);
-    mixed(m, b, 5);
+    // Every voice busy with a long sound, started 5 samples apart: one more still starts, in
+    // place of the one that started first.
+    for (int k = 0; k < SoundMixer::kVoices; ++k) {
+        m.request(Sound::Win, 100, 0);
+        mixed(m, b, 5);
+    }
     m.request(Sound::Deal, 100, 0);
     out = mixed(m, b, 12);
-    EXPECT_EQ(m.voicesPlaying(), SoundMixer::kVoices - 1);  // five long ones left: one gave way
     EXPECT_NEAR(out[0], softLimit(5 * 0.3f + 0.1f) * 32767, 2);
     EXPECT_NEAR(out[11], softLimit(5 * 0.3f) * 32767, 2);
+    // Had a later one given way, the first would end at sample 100 and leave four.
+    out = mixed(m, b, 100 - 30 - 12 + 2);
+    EXPECT_NEAR(out.back(), softLimit(5 * 0.3f) * 32767, 2);
+    EXPECT_EQ(m.voicesPlaying(), SoundMixer::kVoices - 1);
 }
 
 TEST(SoundMixer, LateRequestsAreDroppedAndAFullQueueRefuses) {
