@@ -18,7 +18,11 @@ void SoundOutput::play(Sound sound, int volume) {
     switch (state()) {
         case State::Closed:
             state_.store(State::Opening, std::memory_order_release);
+#ifdef __EMSCRIPTEN__
+            open();  // no threads in the browser; opening there does not wait on a server
+#else
             opener_ = std::thread(&SoundOutput::open, this);
+#endif
             break;
         case State::Silent:
             return;
