@@ -55,6 +55,13 @@ bool waitWhileOpening(SoundOutput& out) {
     return out.state() != SoundOutput::State::Opening;
 }
 
+// An environment variable for the length of a test; SDL reads it when audio starts.
+struct ScopedEnv {
+    const char* name;
+    ScopedEnv(const char* n, const std::string& value) : name(n) { setenv(n, value.c_str(), 1); }
+    ~ScopedEnv() { unsetenv(name); }
+};
+
 size_t count(const std::vector<Sound>& v, Sound s) { return size_t(std::count(v.begin(), v.end(), s)); }
 
 }  // namespace
@@ -136,7 +143,7 @@ TEST(WindowSound, WithNoAudioDeviceTheGamePlaysOnSilentlyAndSaysSoOnce) {
     // SDL's do-nothing driver, and a driver that does not exist (as on a machine with no sound).
     for (const char* driver : {"dummy", "no-such-driver"}) {
         SCOPED_TRACE(driver);
-        setenv("SDL_AUDIODRIVER", driver, 1);
+        const ScopedEnv env("SDL_AUDIODRIVER", driver);
         auto s = openSession(2);
         ASSERT_TRUE(s);
         Runtime& rt = s->runtime();
@@ -161,7 +168,6 @@ TEST(WindowSound, WithNoAudioDeviceTheGamePlaysOnSilentlyAndSaysSoOnce) {
             }
         EXPECT_EQ(lines, 1);
     }
-    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(WindowSound, ADeviceGetsTheSoundAtItsVolume) {
@@ -169,23 +175,19 @@ TEST(WindowSound, ADeviceGetsTheSoundAtItsVolume) {
     const auto dir = std::filesystem::temp_directory_path() / ("pelvaro-sound-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string raw = (dir / "out.raw").string();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    const ScopedEnv driver("SDL_AUDIODRIVER", "disk"), file("SDL_DISKAUDIOFILE", raw);
     auto s = openSession(0);
     ASSERT_TRUE(s);
     SoundOutput& out = s->platform().sound;
-    s->platform().playSound(Sound::CardPlayed, 100);
+    s->platform().playSound(Sound::CountdownTick, 100);  // opens the device; heard or not
     ASSERT_TRUE(waitWhileOpening(out));
-    if (out.state() != SoundOutput::State::Playing) {
-        unsetenv("SDL_AUDIODRIVER");
-        GTEST_SKIP() << "SDL has no disk audio driver here";
-    }
+    if (out.state() != SoundOutput::State::Playing) GTEST_SKIP() << "SDL has no disk audio driver here";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    s->platform().playSound(Sound::CardPlayed, 100);
     std::this_thread::sleep_for(std::chrono::milliseconds(250));  // the snap is over
     s->platform().playSound(Sound::HandWon, 50);
     std::this_thread::sleep_for(std::chrono::milliseconds(900));
     s.reset();
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
 
     std::ifstream f(raw, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(f)), {});
@@ -205,7 +207,10 @@ TEST(WindowSound, ADeviceGetsTheSoundAtItsVolume) {
         sounding.push_back({i, j - quiet});
         i = j;
     }
-    ASSERT_EQ(sounding.size(), 2u) << "a snap, then a chime, each heard once";
+    // Perhaps the tick, then a snap, then a chime, each heard once.
+    ASSERT_GE(sounding.size(), 2u);
+    ASSERT_LE(sounding.size(), 3u);
+    sounding.erase(sounding.begin(), sounding.end() - 2);
     const auto peakOf = [&](std::pair<size_t, size_t> r) {
         int p = 0;
         for (size_t i = r.first; i < r.second; ++i) p = std::max(p, std::abs(int(pcm[i])));

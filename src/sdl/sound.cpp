@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstring>
+#include <system_error>
 
 namespace pelvaro {
 
@@ -21,7 +21,13 @@ void SoundOutput::play(Sound sound, int volume) {
 #ifdef __EMSCRIPTEN__
             open();  // no threads in the browser; opening there does not wait on a server
 #else
-            opener_ = std::thread(&SoundOutput::open, this);
+            try {
+                opener_ = std::thread(&SoundOutput::open, this);
+            } catch (const std::system_error& e) {
+                why_ = std::string("no thread to open it: ") + e.what();
+                state_.store(State::Silent, std::memory_order_release);
+                return;
+            }
 #endif
             break;
         case State::Silent:
