@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <system_error>
 
 namespace pelvaro {
 
@@ -21,10 +20,9 @@ void SoundOutput::play(Sound sound, int volume) {
 #ifdef __EMSCRIPTEN__
             open();  // no threads in the browser; opening there does not wait on a server
 #else
-            try {
-                opener_ = std::thread(&SoundOutput::open, this);
-            } catch (const std::system_error& e) {
-                why_ = std::string("no thread to open it: ") + e.what();
+            opener_ = SDL_CreateThread(&SoundOutput::runOpener, "sound-open", this);
+            if (!opener_) {
+                why_ = std::string("no thread to open it: ") + SDL_GetError();
                 state_.store(State::Silent, std::memory_order_release);
                 return;
             }
@@ -65,6 +63,11 @@ void SoundOutput::open() {
     state_.store(State::Playing, std::memory_order_release);
 }
 
+int SoundOutput::runOpener(void* self) {
+    static_cast<SoundOutput*>(self)->open();
+    return 0;
+}
+
 void SoundOutput::fill(void* self, uint8_t* stream, int bytes) {
     auto* out = static_cast<SoundOutput*>(self);
     out->mixer_.mix(out->bank_, reinterpret_cast<int16_t*>(stream), bytes / 2, nowMs());
@@ -77,7 +80,8 @@ std::string SoundOutput::takeReport() {
 }
 
 void SoundOutput::close() {
-    if (opener_.joinable()) opener_.join();
+    if (opener_) SDL_WaitThread(opener_, nullptr);
+    opener_ = nullptr;
     if (device_) SDL_CloseAudioDevice(device_);
     device_ = 0;
     if (audioUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -5,10 +5,11 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <thread>
 
 #include "sdl/sound_mixer.hpp"
 #include "sdl/sound_synth.hpp"
+
+struct SDL_Thread;
 
 namespace pelvaro {
 
@@ -34,10 +35,13 @@ class SoundOutput {
 
   private:
     void open();  // the opener thread
+    static int runOpener(void* self);
     static void fill(void* self, uint8_t* stream, int bytes);
 
     std::atomic<State> state_{State::Closed};
-    std::thread opener_;
+    // An SDL thread, not a std::thread: SDL frees what it keeps per thread (its error text)
+    // only for threads it started.
+    SDL_Thread* opener_ = nullptr;
     SoundMixer mixer_;
     // Written by the opener before it publishes its state, read-only after.
     SoundBank bank_;
