@@ -35,7 +35,7 @@ void MatchController::computerTurn(int seat) {
     rt.tweens.move(c, {halfW() + land.dxOfW * W(), halfH() + land.dyOfW * W(), 0},
                    float(timings_.throwFlight));
     if (cardOf(c).CardType == hukamType) tint(c, GlobalVariable::HUKUM_CARD_COLOR);
-    invokeTurn(nextSeat(seat), timings_.nextTurn);
+    invokeTurn(nextSeat(seat), turnDelay());
 }
 
 void MatchController::decideRandomUserTurn() {

@@ -26,6 +26,14 @@ struct GameTable {
     // Held modes only; empty handles on a SingleSir table.
     ObjectHandle crownImage, unAssignCardContainer, unAssignCardHolder, unAssignHandText;
     ObjectHandle dealerObjectUser, dealerObjectUser1, dealerObjectUser2, dealerObjectUser3;
+
+    // Ours, made after the table by addTableAids: a line naming each hand's winner, the
+    // last-hand view with its button, and the hands so far in the leave-game view.
+    ObjectHandle handWinnerText, btnLastHand, lastHandView, lastHandTitle, btnCloseLastHand, handsSoFarText;
+    ObjectHandle lastHandCards[4], lastHandSeats[4];
 };
+
+// What the player reads for a seat: "You", "East", "Partner", "West".
+const char* seatName(int seat);
 
 }  // namespace pelvaro

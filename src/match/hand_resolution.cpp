@@ -31,6 +31,7 @@ void SingleSir::calculateHandWinner() {
         rt.tweens.move(c, {to.x, to.y, 0}, float(timings_.handFlight));
     }
     showCounts();
+    noteHandWon(state_.hand(), winner);
     if (observer) {
         observer->onHandResolved(state_.hand(), winner);
         observer->onHandsCredited(winner.userPosition, 1);
@@ -67,6 +68,7 @@ void HeldModeController::calculateHandWinner() {
     }
     unAssignHandCount = state_.heldHands();
     setText(unAssignHandText, std::to_string(unAssignHandCount));
+    noteHandWon(state_.hand(), winner);
     if (observer) observer->onHandResolved(state_.hand(), winner);
     invoke<&HeldModeController::removeCurrentHandCardAfterAnimationComplete>(
         "removeCurrentHandCardAfterAnimationComplete", timings_.heldCleanUp);

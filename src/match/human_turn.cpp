@@ -1,5 +1,6 @@
 // The human's card row: measuring, laying out, whose cards may be played, the two-press play.
 #include <algorithm>
+#include <bit>
 #include <string>
 
 #include "match/match_controller.hpp"
@@ -62,6 +63,8 @@ void MatchController::setUserTurn() {
     }
     show(userSeatBGCircle, true);
     isUserturn = true;
+    if (rt.settings.autoPlayForced && std::popcount(state_.legalCards(0)) == 1)
+        invoke<&MatchController::playForcedCard>("playForcedCard", timings_.forcedCard);
     if (currentHandCardArr.empty()) {
         tintUserCardsForLead();
         return;
@@ -80,7 +83,16 @@ void MatchController::setUserTurn() {
     }
 }
 
+void MatchController::playForcedCard() {
+    const uint32_t legal = state_.legalCards(0);
+    if (isUserturn && std::popcount(legal) == 1) playCard(std::countr_zero(legal));
+}
+
 void MatchController::onPointerDown(ObjectHandle pressed) {
+    if (pressed && (pressed == rt.canvas() || pressed == centerPanel)) {
+        skip();  // a press on the empty table
+        return;
+    }
     if (!pressed || !isUserturn || !rt.scene.alive(pressed)) return;
     const SceneObject& o = rt.scene.at(pressed);
     if (!o.hasCard || o.name != Constants::USER_CARD) return;
@@ -125,7 +137,7 @@ void MatchController::setUserSelectedCard(ObjectHandle pressed) {
     resetDeckCardPosition();
     isUserturn = false;
     userSelectedCard = {};
-    invoke<&MatchController::user1Turn>("user1Turn", timings_.nextTurn);
+    invoke<&MatchController::user1Turn>("user1Turn", turnDelay());
     show(userSeatBGCircle, false);
 }
 

@@ -4,12 +4,22 @@
 #include <cmath>
 #include <string>
 
+#include "cards/card_notation.hpp"
+
 #include "presentation/screen_numbers.hpp"
 
 namespace pelvaro {
 
 MatchController::MatchController(Runtime& runtime, const GameTable& t, const ModeInfo& mode)
-    : Component(runtime), GameTable(t), mode_(mode), timings_(mode.timings) {}
+    : Component(runtime),
+      GameTable(t),
+      mode_(mode),
+      timings_(scaledTimings(mode.timings, runtime.settings.speed)) {}
+
+const char* seatName(int seat) {
+    static const char* const kNames[4] = {"You", "East", "Partner", "West"};
+    return seat >= 0 && seat < 4 ? kNames[seat] : "";
+}
 
 void MatchController::onCreate() {
     registerInstance();
@@ -30,6 +40,13 @@ void MatchController::onCreate() {
     bind(btnBack, [this] { showBackView(); });
     bind(btnCloseBackView, [this] { hideBackView(); });
     bind(btnPlayAgain1, [this] { playAgain(); });
+    if (btnLastHand) bind(btnLastHand, [this] { showLastHand(); });
+    if (btnCloseLastHand) bind(btnCloseLastHand, [this] { hideLastHand(); });
+    if (rt.settings.skipIntro) {  // straight to the draw: no search, no countdown
+        rt.steps.clear();
+        GameState = 1;
+        gameStartSecondRemain = 0;
+    }
 }
 
 void MatchController::updateUserImagesForSearchAnimation() {
@@ -91,6 +108,11 @@ void MatchController::resetGame() {
     user3ThrowSequenceCardArr.clear();
     resetHeldPile();
     hidealerIcon();
+    handsSoFar_.clear();
+    if (handsSoFarText) setText(handsSoFarText, "");
+    if (handWinnerText) setLabelOn(handWinnerText, false);
+    if (btnLastHand) show(btnLastHand, false);
+    if (lastHandView) show(lastHandView, false);
 }
 
 // --- Commands -------------------------------------------------------------------------------
@@ -154,6 +176,77 @@ void MatchController::btnPlayAgain() {
     show(GameResultPopupViewcontainer, false);
     resetGame();
     GameState = 1;
+    if (rt.settings.skipIntro) gameStartSecondRemain = 0;
+}
+
+bool MatchController::waitsForHuman() const {
+    auto shown = [this](ObjectHandle h) { return h && rt.scene.at(h).active; };
+    return isUserturn || humanTrumpChoicePending || shown(GameResultPopupViewcontainer) ||
+           shown(backPopupViewcontainer) || shown(lastHandView);
+}
+
+bool MatchController::skip() {
+    if (waitsForHuman()) return false;
+    rt.requestFastForward([this] { return waitsForHuman(); });
+    return true;
+}
+
+bool MatchController::showLastHand() {
+    if (!lastHandView || state_.lastWinner() < 0 || rt.scene.at(lastHandView).active) return false;
+    show(lastHandView, true);
+    return true;
+}
+
+bool MatchController::hideLastHand() {
+    if (!lastHandView || !rt.scene.at(lastHandView).active) return false;
+    show(lastHandView, false);
+    return true;
+}
+
+void MatchController::applySettings() { timings_ = scaledTimings(mode_.timings, rt.settings.speed); }
+
+void MatchController::seedDeals(uint64_t seed, uint64_t firstGame) {
+    seeded_ = true;
+    dealSeed_ = seed;
+    nextSeededGame_ = firstGame;
+}
+
+int MatchController::dealRandom(int lo, int hi) {
+    return seeded_ ? gameRandom_.range(lo, hi) : rt.platform.randomRange(lo, hi);
+}
+
+bool MatchController::onKey(const KeyPress& key) {
+    if (humanTrumpChoicePending && key.key == Key::Char) {
+        // S, H, C, D or 1-4 in that order.
+        static const char kLetters[] = "shcd";
+        static const int32_t kSuits[] = {CardType::Spades, CardType::Hearts, CardType::Clubs,
+                                         CardType::Diamonds};
+        for (int i = 0; i < 4; ++i)
+            if (key.ch == kLetters[i] || key.ch == '1' + i) return chooseTrump(kSuits[i]);
+    }
+    if (key.key == Key::Char && key.ch == 'l') return showLastHand() || hideLastHand();
+    if (isUserturn) {
+        const int n = int(userCardArr.size());
+        const auto raised = std::find(userCardArr.begin(), userCardArr.end(), userSelectedCard);
+        const int at = raised == userCardArr.end() ? -1 : int(raised - userCardArr.begin());
+        if (key.key == Key::Left || key.key == Key::Right) {
+            // The next playable card that way, wrapping; from outside the row on the first press.
+            const int step = key.key == Key::Right ? 1 : -1;
+            int i = at < 0 ? (step > 0 ? -1 : n) : at;
+            for (int k = 0; k < n; ++k) {
+                i = (i + step + n) % n;
+                if (state_.mayPlay(0, i)) return i == at || selectCard(i);
+            }
+            return false;
+        }
+        if (key.key == Key::Enter || key.key == Key::Space) return playSelectedCard();
+        if (key.key == Key::Char && key.ch >= '0' && key.ch <= '9') {
+            const int place = key.ch == '0' ? 9 : key.ch - '1';  // 1 is the first card, 0 the tenth
+            return selectCard(place);
+        }
+    }
+    if (key.key == Key::Space) return skip();
+    return false;
 }
 
 void MatchController::btnShowBackView() { show(backPopupViewcontainer, true); }
@@ -248,6 +341,33 @@ CardList MatchController::firstFiveUserCards() const {
 
 void MatchController::cue(Sound sound) {
     if (rt.settings.sound && rt.settings.volume > 0) rt.platform.playSound(sound, rt.settings.volume);
+}
+
+void MatchController::noteHandWon(std::span<const CardView> hand, const CardView& winner) {
+    static const char* const kSuitSymbols[5] = {"", "\u2660", "\u2666", "\u2663", "\u2665"};
+    const std::string rank = cardText(winner).substr(0, cardText(winner).size() - 1);
+    handsSoFar_ += std::to_string(state_.handsPlayed() + 1) + ". " + seatName(winner.userPosition) + " with " + rank +
+                   kSuitSymbols[winner.CardType >= 1 && winner.CardType <= 4 ? winner.CardType : 0] + "\n";
+    if (handsSoFarText) setText(handsSoFarText, "Hands won so far\n" + handsSoFar_);
+    if (!lastHandView) return;
+    for (size_t i = 0; i < 4 && i < hand.size(); ++i) {
+        rt.scene.at(lastHandCards[i]).sprite = cardFaceName(hand[i].CardType, hand[i].CardValue);
+        rt.scene.at(lastHandCards[i]).tint = hand[i].CardType == hukamType ? GlobalVariable::HUKUM_CARD_COLOR
+                                                                           : GlobalVariable::WHITE_CARD_COLOR;
+        setText(lastHandSeats[i], std::string(seatName(hand[i].userPosition)) +
+                                      (hand[i].userPosition == winner.userPosition ? " \u2605" : ""));
+    }
+    setText(lastHandTitle,
+            "Hand " + std::to_string(state_.handsPlayed() + 1) + ": " +
+                (winner.userPosition == 0 ? std::string("you win it")
+                                          : std::string(seatName(winner.userPosition)) + " wins it"));
+    if (rt.settings.tableAids) {
+        setText(handWinnerText, winner.userPosition == 0
+                                    ? std::string("You win the hand")
+                                    : std::string(seatName(winner.userPosition)) + " wins the hand");
+        setLabelOn(handWinnerText, true);
+        show(btnLastHand, true);
+    }
 }
 
 void MatchController::showCounts() {

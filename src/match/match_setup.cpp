@@ -27,9 +27,9 @@ Vec3 dealTarget(int seat, Vec3 p) {
 
 void MatchController::decideTrumpCaller() {
     Scene& scene = rt.scene;
-    drawn_ = queuedDeals_.empty()
-                 ? drawSpades([this](int lo, int hi) { return rt.platform.randomRange(lo, hi); })
-                 : queuedDeals_.front().draw;
+    if (seeded_) gameRandom_ = Random(gameSeed(dealSeed_, nextSeededGame_++));
+    drawn_ = queuedDeals_.empty() ? drawSpades([this](int lo, int hi) { return dealRandom(lo, hi); })
+                                  : queuedDeals_.front().draw;
     trumpCardDeciderCardArr.clear();
     for (int32_t value : drawn_) {
         ObjectHandle c = scene.clone(cardTemplate);
@@ -131,7 +131,7 @@ void MatchController::generateAllCardAndDivideToUser() {
     Deal deal;
     deal.draw = drawn_;
     if (queuedDeals_.empty()) {
-        deal.seats = splitPack([this](int lo, int hi) { return rt.platform.randomRange(lo, hi); });
+        deal.seats = splitPack([this](int lo, int hi) { return dealRandom(lo, hi); });
     } else {
         deal.seats = queuedDeals_.front().seats;
         queuedDeals_.pop_front();
