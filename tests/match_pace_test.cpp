@@ -229,7 +229,8 @@ TEST(MatchPace, TheLastHandShowsTheFourCardsAndTheWinner) {
     EXPECT_TRUE(t.match->waitsForHuman()) << "the view waits to be dismissed";
     t.rt.keyDown({Key::Char, 'l'});
     EXPECT_FALSE(t.rt.scene.activeInHierarchy(g.lastHandView));
-    EXPECT_NE(t.rt.scene.at(g.handsSoFarText).text.find("2. "), std::string::npos);
+    t.match->showBackView();
+    EXPECT_NE(t.rt.scene.at(g.handsSoFarText).text.find("2. "), std::string::npos) << "listed in the leave-game view";
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(SdlWindow, PressAtAButtonsCentreReachesItsListener) {
     };
     const Case cases[] = {
         {0, "btn1Deck", 1}, {0, "btn2Deck", 2},         {0, "btn3Deck", 3},         {0, "btnHowToPlay", 4},
-        {4, "btnBack", 0},  {4, "btnPlaySingleSir", 1}, {4, "btnPlayDoubleSir", 2},
+        {4, "btnBack", 0},  {4, "btnPlaySingleSir", 1}, {4, "btnPlayDoubleSir", 2}, {4, "btnPlayAceRule", 3},
     };
     for (const Case& c : cases) {
         auto s = openSession(c.screen);
@@ -145,7 +145,9 @@ TEST(SdlWindow, RateUsAndShareUseTheDesktopStandIns) {
     frames(*s, 2);
     pressAt(*s, named(*s, "btnRateUs"));
     pressAt(*s, named(*s, "btnShare"));
-    EXPECT_EQ(opened, "market://details?id=" + s->platform().storeIdentifier());
+    // A desktop has no store app: Rate us opens the store's web page, the one Share names.
+    EXPECT_EQ(opened, GlobalVariable::StoreWebAddress);
+    EXPECT_NE(copied.find(opened), std::string::npos);
     EXPECT_EQ(copied.rfind("Pelvaro Game\nDownload the amazing Pelvaro Gamefrom play store. ", 0), 0u)
         << copied;
     EXPECT_EQ(s->runtime().currentScreen(), 0);

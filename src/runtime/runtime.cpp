@@ -76,6 +76,7 @@ void Runtime::frame(float elapsed) {
         --dispatchDepth_;
         afterCallback();
     }
+    frameStart_ = now_;
     runStepsUntil(now_ + elapsed);
     // A screen loaded during this frame begins with its first-frame hook on the next frame;
     // this frame's callbacks belonged to the screen that ended.
@@ -127,8 +128,11 @@ bool contains(const Scene& scene, ObjectHandle h, float x, float y) {
 void hitWalk(const Scene& scene, ObjectHandle h, float x, float y, ObjectHandle& best) {
     const SceneObject& o = scene.at(h);
     if (!o.active) return;
+    for (ObjectHandle child : o.children)
+        if (scene.at(child).behindParent) hitWalk(scene, child, x, y, best);
     if (o.look != Look::None && contains(scene, h, x, y)) best = h;
-    for (ObjectHandle child : o.children) hitWalk(scene, child, x, y, best);
+    for (ObjectHandle child : o.children)
+        if (!scene.at(child).behindParent) hitWalk(scene, child, x, y, best);
 }
 }  // namespace
 

@@ -25,6 +25,11 @@ enum class Look : uint8_t { None, Panel, Image, Label, Button };
 struct SceneObject {
     uint32_t generation = 1;
     bool alive = false;
+    // Drawing hints, like those at the end, kept here where they fill padding: every clone
+    // copies the object, so it stays small.
+    bool squareImage = false;   // an image drawn as a square of its rectangle's height, centred
+    bool pulses = false;        // an image that breathes, growing by up to a fifteenth
+    bool behindParent = false;  // drawn (and hit) before its parent's own look
     std::string name;
     ObjectHandle parent;
     std::vector<ObjectHandle> children;
@@ -41,6 +46,7 @@ struct SceneObject {
     Color tint;              // image tint
     std::string text;        // label text
     bool labelEnabled = true;
+    bool fitWidth = false;  // drawing hint: a label breaks only between sentences, shrinking to fit
     float fontSize = 24;
     Color textColor{255, 255, 255, 255};
     std::vector<std::function<void()>> listeners;  // button press listeners
