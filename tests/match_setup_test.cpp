@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "rules_card_notation.hpp"
 #include "match/match_controller.hpp"
 #include "runtime/headless.hpp"
 #include "screens/screens.hpp"
@@ -30,7 +31,7 @@ struct SuitValue {
     int32_t type, value;
     friend bool operator==(const SuitValue&, const SuitValue&) = default;
 };
-std::ostream& operator<<(std::ostream& os, const SuitValue& s) { return os << s.value << "/" << s.type; }
+std::ostream& operator<<(std::ostream& os, const SuitValue& s) { return os << notation::name({s.type, s.value}); }
 
 // A suit from ace to king, as the pack is built.
 std::vector<SuitValue> suitRun(int32_t type) {
@@ -123,11 +124,20 @@ struct Table {
         }
         return left;
     }
-    // Where a deal copy of seat s lands.
+    // Where a deal copy of seat s lands: that far from its seat in that direction, shortened
+    // only as much as it takes for the whole copy to rest on the screen.
     Vec3 dealTarget(int s) const {
         const Vec3 p = rt.scene.worldPosition(seat(s));
         const Vec3 offset[4] = {{-500, -400, 0}, {500, 0, 0}, {0, 500, 0}, {-500, 0, 0}};
-        return p + offset[s];
+        const Vec3 o = offset[s];
+        const SceneObject& back = rt.scene.at(t().backsideCardObj);
+        const float W = float(rt.width), H = float(rt.height);
+        float k = 1;
+        if (o.x < 0) k = std::min(k, (p.x - back.width / 2) / -o.x);
+        if (o.x > 0) k = std::min(k, (W - back.width / 2 - p.x) / o.x);
+        if (o.y < 0) k = std::min(k, (p.y - back.height / 2) / -o.y);
+        if (o.y > 0) k = std::min(k, (H - back.height / 2 - p.y) / o.y);
+        return p + Vec3{k * o.x, k * o.y, 0};
     }
 };
 
@@ -580,7 +590,7 @@ TEST(MatchSetup, SecondGameAfterPlayAgainDrawsAgainFromACleanState) {
         tb.run([&] { return tb.match->trump() != 0; });
         ASSERT_EQ(tb.match->trumpCaller(), 3);
         ASSERT_EQ(tb.match->trump(), CardType::Hearts);
-        Autoplay autoplay(tb.rt, *tb.match);
+        Autoplay autoplay(*tb.match);
         tb.run([&] {
             autoplay.act();
             return tb.shown(t.GameResultPopupViewcontainer);

@@ -20,11 +20,13 @@ struct Box {
     }
 };
 
-// The object with its shown descendants, in screen coordinates.
+// What the object and its shown descendants draw, in screen coordinates (a square image draws
+// a square inside its rectangle).
 Box bounds(const Runtime& rt, ObjectHandle h) {
     const SceneObject& o = rt.scene.at(h);
     const Vec3 p = rt.scene.worldPosition(h), s = rt.scene.worldScale(h);
-    const float w = o.width * s.x / 2, hh = o.height * s.y / 2;
+    const float side = std::min(o.width, o.height);
+    const float w = (o.squareImage ? side : o.width) * s.x / 2, hh = (o.squareImage ? side : o.height) * s.y / 2;
     Box b{p.x - w, p.y - hh, p.x + w, p.y + hh};
     for (ObjectHandle c : o.children) {
         if (!rt.scene.at(c).active || rt.scene.at(c).width <= 0) continue;

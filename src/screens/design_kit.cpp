@@ -12,6 +12,8 @@ TableMetrics tableMetrics(float width, float height) {
     m.cardW = 84 * m.u;
     m.cardH = 120 * m.u;
     m.avatar = 92 * m.u;
+    m.seatWidth = 200 * m.u;
+    m.crownReach = m.seatWidth * (width > 1600 ? 0.5f : width > 1000 ? 1.0f / 3 : 0.25f);
     // Thirteen cards must fit between the seats at the sides; in portrait the human's seat sits
     // above the row, which then has the whole width.
     const float room = m.portrait ? width - 40 * m.u - m.cardW : width - 2 * (m.avatar + 90 * m.u) - m.cardW;
