@@ -2,24 +2,16 @@
 
 #include <algorithm>
 
-#include "cards/card_buffer.hpp"
-#include "match/trump_rule.hpp"
+#include "rules/classic_player.hpp"
 
 namespace pelvaro {
 
 namespace {
-using Views = CardBuffer<kCardsPerSeat>;
-
-Views viewsOf(const MatchController& m, const CardList& cards) {
-    Views v;
-    for (ObjectHandle c : cards) v.push(m.cardOf(c));
-    return v;
-}
-
 bool holds(const CardList& cards, ObjectHandle h) { return std::find(cards.begin(), cards.end(), h) != cards.end(); }
 }  // namespace
 
 ObjectHandle TapGuide::next(const MatchController& match) {
+    const MatchState& state = match.state();
     const CardList& own = match.seatCards(0);
     if (own.empty()) planBuilt_ = false;
     // The card chosen last leaves the row once played; only then is it struck from the plan,
@@ -35,22 +27,19 @@ ObjectHandle TapGuide::next(const MatchController& match) {
                                          t.diamondRungButtonSelectRung,
                                          t.clubRungButtonSelectRung,
                                          t.heartRungButtonSelectRung};
-        return buttons[findoutMaximumCardType(viewsOf(match, own).span())];
+        const int32_t suit = classicTrumpChoice(state);
+        return suit >= 1 && suit <= 4 ? buttons[suit] : ObjectHandle{};
     }
     if (!match.userTurn() || own.empty()) return {};
     if (pending_) return pending_;
-    const Views mine = viewsOf(match, own);
     if (!planBuilt_) {
-        buildLeadPlan(mine.span(), match.trump(), plan_);
+        buildLeadPlan(state.cards(0), state.trump(), plan_);
         planBuilt_ = true;
     }
-    const Views partner = viewsOf(match, match.seatCards(2));
-    const Views hand = viewsOf(match, match.currentHand());
-    const int index = chooseComputerCard({mine.span(), partner.span(), plan_, opponentsTeamMateOf(0)},
-                                         hand.span(), match.trump());
-    if (index < 0) return {};
+    const int index = classicCardChoice(state, 0, plan_);
+    if (index < 0 || size_t(index) >= own.size()) return {};
     pending_ = own[size_t(index)];
-    pendingCard_ = mine[size_t(index)];
+    pendingCard_ = state.cards(0)[size_t(index)];
     return pending_;
 }
 

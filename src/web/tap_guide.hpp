@@ -1,6 +1,7 @@
 #pragma once
 #include "match/match_controller.hpp"
 #include "play/computer_player.hpp"
+#include "rules/match_state.hpp"
 
 namespace pelvaro {
 
