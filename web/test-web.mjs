@@ -198,9 +198,18 @@ async function playGame(viewport, mode) {
   if (taps < 13) fail(`${label}: only ${taps} taps played the game`);
   if (!end.result) fail(`${label}: the result popup did not appear`);
   if (!end.resultText) fail(`${label}: the result popup has no text`);
+  // The finished game is kept in the browser's storage and is there after a reload.
+  if (end.kept < 1) fail(`${label}: the finished game was not recorded`);
+  const saved = await page.evaluate(() => Module.pelvaroSaved || 0);
+  await page.evaluate(() => Module.pelvaroSave());
+  await page.waitForFunction((n) => (Module.pelvaroSaved || 0) > n, { timeout: STEP_TIMEOUT_MS }, saved);
+  await page.reload({ waitUntil: "load", timeout: STEP_TIMEOUT_MS });
+  await page.waitForFunction(() => Module.pelvaroFrames >= 1, { timeout: STEP_TIMEOUT_MS });
+  const reloaded = await probe(page);
+  if (reloaded.kept < end.kept) fail(`${label}: after a reload ${reloaded.kept} games are kept, not ${end.kept}`);
   if (errors.length) fail(`${label}: console errors: ${errors.join(" | ")}`);
   await context.close();
-  console.log(`${label}: result "${end.resultText}" after ${taps} taps in ${((Date.now() - began) / 1000).toFixed(1)} s; ` +
+  console.log(`${label}: kept ${reloaded.kept} game(s) across a reload; result "${end.resultText}" after ${taps} taps in ${((Date.now() - began) / 1000).toFixed(1)} s; ` +
               `first frame ${firstFrame.toFixed(0)} ms, heap ${(heap / 1048576).toFixed(1)} MB, logical ${lw}x${lh}, ` +
               `${stats.colours} colours`);
   return { heap };

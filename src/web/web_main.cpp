@@ -16,6 +16,7 @@
 #include <string>
 
 #include "match/match_controller.hpp"
+#include "sdl/game_records.hpp"
 #include "sdl/session.hpp"
 #include "sdl/window.hpp"
 #include "web/tap_guide.hpp"
@@ -84,6 +85,7 @@ std::pair<int, int> viewportLogical() {
 }
 
 struct Page {
+    std::unique_ptr<WindowRecords> records;  // before the session, which builds screens with it
     std::unique_ptr<Session> session;
     std::unique_ptr<FrameLoop> loop;
     TapGuide guide;
@@ -175,6 +177,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pelvaro_probe(const char* name) {
     j["moving"] = page->session->moving();
     j["drawMs"] = page->drawMs;
     j["tap"] = nullptr;
+    j["kept"] = page->records->archive ? page->records->archive->games().size() : 0;
     j["where"] = name && *name ? tapAt(rt, findShown(rt, rt.canvas(), name)) : nullptr;
     if (auto* match = rt.find<MatchController>()) {
         const GameTable& t = match->table();
@@ -213,6 +216,9 @@ int main(int argc, char** argv) {
     o.windowWidth = std::max(1, int(cssW));
     o.windowHeight = std::max(1, int(cssH));
     std::tie(o.width, o.height) = logicalFor(cssW, cssH);
+    // The games and settings go to /data, which the page keeps in the browser's IndexedDB.
+    auto records = std::make_unique<WindowRecords>("/data", true, o.seed);
+    o.screens = records->screens();
     std::string error;
     auto session = Session::open(o, error);
     if (!session) {
@@ -226,9 +232,12 @@ int main(int argc, char** argv) {
     platform.shareSheet = [](const std::string& title, const std::string& text) {
         return jsShareSheet(title.c_str(), text.c_str()) != 0;
     };
+    records->connect(platform);
     page = new Page;  // lives as long as the page
+    page->records = std::move(records);
     page->session = std::move(session);
     page->loop = std::make_unique<FrameLoop>(*page->session);
+    page->loop->afterAdvance = [](Runtime& rt) { page->records->archive->keepSettings(rt.settings); };
     emscripten_set_main_loop_arg(onFrame, page, 0, 1);
     return 0;
 }
