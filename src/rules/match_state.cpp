@@ -57,9 +57,13 @@ MatchEvents MatchState::play(int seat, int index) {
     SeatDeal& own = seats_[std::size_t(seat)];
     uint8_t& n = counts_[std::size_t(seat)];
     const CardView card = own[std::size_t(index)];
-    const std::size_t held = n;
-    for (std::size_t i = std::size_t(index) + 1; i < held; ++i) own[i - 1] = own[i];
-    n = uint8_t(held - 1);
+    // The later cards move up one place. Every slot is rewritten, from itself or from the next,
+    // so that no branch depends on the index: the shorter loop became a call to memmove and
+    // cost more than the move.
+    for (std::size_t i = 0; i + 1 < own.size(); ++i) {
+        own[i] = own[i + std::size_t{i >= std::size_t(index)}];
+    }
+    --n;
     suits_[std::size_t(seat)].remove(index);
     if (handSize_ > 0 && card.CardType != hand_[0].CardType)
         voids_[std::size_t(seat)] |= suitFlag(hand_[0].CardType);

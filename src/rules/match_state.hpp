@@ -125,7 +125,7 @@ class MatchState {
     std::array<SuitPositions, 4> suits_{};
     RunningReading handReading_{};
     std::array<CardView, 4> hand_{};
-    std::array<SeatDeal, 4> seats_{};
+    alignas(16) std::array<SeatDeal, 4> seats_{};  // a card per 16 bytes, moved whole
 };
 
 static_assert(std::is_trivially_copyable_v<MatchState>);
