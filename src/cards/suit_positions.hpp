@@ -13,6 +13,15 @@ constexpr uint8_t suitFlag(int32_t suit) {
     return static_cast<uint32_t>(suit) - 1u < 4u ? static_cast<uint8_t>(1u << suit) : uint8_t{0};
 }
 
+// The bits set in a 16-bit set. std::popcount is a library call on a target without the
+// instruction, which costs more than these few steps.
+constexpr int countOf16(uint32_t bits) {
+    bits = bits - ((bits >> 1) & 0x5555u);
+    bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+    bits = (bits + (bits >> 4)) & 0x0F0Fu;
+    return static_cast<int>((bits + (bits >> 8)) & 0x1Fu);
+}
+
 // Where each suit lies in a list of at most sixteen cards: bit i of `of(suit)` is set when card
 // i is of that suit. The choices ask "which of my cards are clubs" for nearly every card played;
 // a match state keeps the answer up to date instead of scanning its lists each time.
@@ -33,13 +42,12 @@ class SuitPositions {
         const uint32_t slot = static_cast<uint32_t>(suit) - 1u;
         return slot < 4u ? at_[slot] : 0u;
     }
-    int count(int32_t suit) const { return std::popcount(of(suit)); }
+    int count(int32_t suit) const { return countOf16(of(suit)); }
     bool holds(int32_t suit) const { return of(suit) != 0; }
     // Bit `suit` set for each suit held, as suitFlag spells them.
     uint8_t heldSuits() const {
-        uint32_t flags = 0;
-        for (uint32_t slot = 0; slot < 4; ++slot) flags |= uint32_t{at_[slot] != 0} << (slot + 1);
-        return static_cast<uint8_t>(flags);
+        return static_cast<uint8_t>(uint32_t{at_[0] != 0} << 1 | uint32_t{at_[1] != 0} << 2 |
+                                    uint32_t{at_[2] != 0} << 3 | uint32_t{at_[3] != 0} << 4);
     }
 
     // The card at `index` leaves the list; the cards after it move up one place.

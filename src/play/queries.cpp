@@ -37,12 +37,16 @@ CardPick findLeastCardTypeAndSmallCard(std::span<const CardView> cards) {
 
 CardPick findLeastCardTypeAndSmallCard(std::span<const CardView> cards, const SuitPositions& suits) {
     constexpr int32_t kStart = 14;
+    std::array<int, 5> suitCount{};  // indexed by suit code
     int shortest = kCardsPerSeat;
-    for (int32_t suit : kSuitTieOrder) shortest = std::min(shortest, suits.count(suit));
+    for (int32_t suit : kSuitTieOrder) {
+        suitCount[static_cast<std::size_t>(suit)] = suits.count(suit);
+        shortest = std::min(shortest, suitCount[static_cast<std::size_t>(suit)]);
+    }
     // Only a list with more than 13 cards of every suit has no suit of length `shortest`.
     int32_t chosenSuit = 0;
     for (int32_t suit : kSuitTieOrder) {
-        if (suits.count(suit) == shortest) {
+        if (suitCount[static_cast<std::size_t>(suit)] == shortest) {
             chosenSuit = suit;
             break;
         }
