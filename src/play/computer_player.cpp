@@ -112,13 +112,5 @@ int chooseComputerCard(const SeatHand& seat, std::span<const CardView> currentHa
     return currentHand.empty() ? lead(seat, hukamType) : follow(seat, currentHand, reading, hukamType);
 }
 
-void strikeFromPlan(PairList& plan, const CardView& played) {
-    for (std::size_t i = 0; i < plan.size(); ++i) {
-        if (plan[i] == SeatValue{played.CardType, played.CardValue}) {
-            plan.eraseAt(i);
-            return;
-        }
-    }
-}
 
 }  // namespace pelvaro

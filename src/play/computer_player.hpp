@@ -50,6 +50,14 @@ int chooseComputerCard(const SeatHand& seat, std::span<const CardView> currentHa
 
 // Drops the first pair naming the played card, if any; run after every card the seat plays,
 // so a planned card played while following is never led later.
-void strikeFromPlan(PairList& plan, const CardView& played);
+// Inline: it runs for every card played, mostly over an empty plan.
+inline void strikeFromPlan(PairList& plan, const CardView& played) {
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        if (plan[i] == SeatValue{played.CardType, played.CardValue}) {
+            plan.eraseAt(i);
+            return;
+        }
+    }
+}
 
 }  // namespace pelvaro
