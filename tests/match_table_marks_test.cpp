@@ -51,7 +51,7 @@ TEST(TableMarks, TheRingAndThePromptFollowTheTurnThroughAWholeGame) {
         SCOPED_TRACE("screen " + std::to_string(screen));
         Table tb(screen, uint64_t(5));
         const GameTable& t = tb.objects();
-        Autoplay autoplay(tb.rt, *tb.match);
+        Autoplay autoplay(*tb.match);
         int seen[4] = {0, 0, 0, 0}, mismatches = 0;
         tb.runUntil([&] {
             const int want = expectedTurn(tb);
@@ -76,7 +76,7 @@ TEST(TableMarks, CountsReadInWordsAndStacksAndTheResultShowsTheScore) {
         SCOPED_TRACE("screen " + std::to_string(screen));
         Table tb(screen, uint64_t(6));
         const GameTable& t = tb.objects();
-        Autoplay autoplay(tb.rt, *tb.match);
+        Autoplay autoplay(*tb.match);
         bool sawOne = false;
         auto expectSide = [&](bool own) {
             const int n = own ? tb.match->ownSideHands() : tb.match->opponentHands();
@@ -183,7 +183,7 @@ TEST(TableMarks, TheDrawAndTheDealLandInSightBesideTheirSeats) {
         }
 
         // The crown, wherever it comes to rest beside a hand's winner.
-        Autoplay autoplay(tb.rt, *tb.match);
+        Autoplay autoplay(*tb.match);
         int rested = 0;
         tb.runUntil([&] {
             const SceneObject& crown = tb.obj(t.crownImage);

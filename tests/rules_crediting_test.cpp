@@ -14,8 +14,8 @@ namespace {
 //
 // Hands are written "<seat><x|A>": the winning seat and whether it won with an ace (x: any other
 // rank). The trace has one token per hand: "-" nothing collected, "U3" / "O3" three held hands
-// collected by the human's side / the opponents, and a trailing "*" when the next lead waits
-// the long 2.0 s instead of 0.2 s.
+// collected by the human's side / the opponents, and a trailing "*" when that happens with
+// cards left to play (the table then waits longer before the next lead).
 struct GameOutcome {
     std::string trace;
     int userHands = 0;
@@ -23,45 +23,32 @@ struct GameOutcome {
     int held = 0;
 };
 
-// The two functions a held mode's controller calls: at resolution, and in the clean-up step.
-struct Crediting {
-    void (*record)(PairList&, int seat, int value, int cardsLeft);
-    CollectDecision (*decide)(const PairList&, int cardsLeft);
-};
-constexpr Crediting kDoubleSir{recordWinnerDoubleSir, decideCollectionDoubleSir};
-constexpr Crediting kAceRule{recordWinnerAceRule, decideCollectionAceRule};
-
-GameOutcome playHands(const Crediting& mode, const std::string& hands) {
+GameOutcome playHands(Crediting mode, const std::string& hands) {
     GameOutcome out;
-    PairList R;
+    HeldPile pile;
     std::istringstream in(hands);
     int cardsLeft = 13;
     for (std::string hand; in >> hand;) {
         --cardsLeft;
         const int seat = hand[0] - '0';
         const int value = hand[1] == 'A' ? 14 : 9;
-        ++out.held;
-        mode.record(R, seat, value, cardsLeft);
-        EXPECT_LE(R.size(), 2u);
-        const CollectDecision decision = mode.decide(R, cardsLeft);
+        pile.add(mode, seat, value, cardsLeft);
+        EXPECT_LE(pile.record.size(), 2u);
+        const int held = pile.hands;
+        const int receiver = pile.collect(mode, cardsLeft);
 
         std::string token = "-";
-        if (decision.collect) {
-            // The pile goes to the side of the latest recorded winner.
-            const int receiver = R.back().first;
-            const bool own = receiver == 0 || receiver == 2;
-            (own ? out.userHands : out.opponentHands) += out.held;
-            token = (own ? "U" : "O") + std::to_string(out.held);
-            out.held = 0;
-            R.clear();
-        }
-        if (decision.nextLeadDelay == 2.0f) {
-            token += '*';
-        } else {
-            EXPECT_FLOAT_EQ(decision.nextLeadDelay, 0.2f) << "after " << hand;
+        if (receiver >= 0) {
+            EXPECT_EQ(pile.hands, 0);
+            EXPECT_TRUE(pile.record.empty());
+            const bool own = isOwnSide(receiver);
+            (own ? out.userHands : out.opponentHands) += held;
+            token = (own ? "U" : "O") + std::to_string(held);
+            if (cardsLeft > 0) token += '*';
         }
         out.trace += (out.trace.empty() ? "" : " ") + token;
     }
+    out.held = pile.hands;
     return out;
 }
 
@@ -77,7 +64,7 @@ struct CreditCase {
 // Hands 1-9 rotate through the seats, so nothing collects before hand 10.
 #define ROTATE_9 "0x 1x 2x 3x 0x 1x 2x 3x 0x "
 
-void expectCredits(const Crediting& mode, std::span<const CreditCase> cases) {
+void expectCredits(Crediting mode, std::span<const CreditCase> cases) {
     for (const CreditCase& c : cases) {
         SCOPED_TRACE(c.name);
         const GameOutcome out = playHands(mode, c.hands);
@@ -103,9 +90,9 @@ TEST(Crediting, DoubleSirCollectsOnTwoRecordedWinsInARowBySeat) {
         {"contrast: a later ace collects", "1x 0x 0A", "- - U3*", 3, 0, 0},
         {"contrast: an ace pair collects", "1A 1A 1x", "- - O3*", 0, 3, 0},
         {"contrast: an ace pair at the end collects too", ROTATE_9 "1x 2x 3x 3A",
-         "- - - - - - - - - - - - O13*", 0, 13, 0},
+         "- - - - - - - - - - - - O13", 0, 13, 0},
     };
-    expectCredits(kDoubleSir, kCases);
+    expectCredits(Crediting::HeldPile, kCases);
 }
 
 TEST(Crediting, AceRuleHoldsBackWinsMadeWithAnAce) {
@@ -135,7 +122,7 @@ TEST(Crediting, AceRuleHoldsBackWinsMadeWithAnAce) {
         {"aces by two seats at the end: the last winner's side takes all", ROTATE_9 "1x 2x 0A 3A",
          "- - - - - - - - - - - - O13", 0, 13, 0},
     };
-    expectCredits(kAceRule, kCases);
+    expectCredits(Crediting::HeldPileAces, kCases);
 }
 
 TEST(Crediting, CollectionGoesToTheSideOfTheLatestRecordedWinner) {

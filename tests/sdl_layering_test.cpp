@@ -58,7 +58,7 @@ struct Frame {
 bool playUntil(Session& s, const std::function<bool(const MatchController&)>& stop, bool cards = true) {
     Runtime& rt = s.runtime();
     auto* match = rt.find<MatchController>();
-    Autoplay autoplay(rt, *match);
+    Autoplay autoplay(*match);
     HeadlessDriver driver(rt);
     return driver.runUntil(
         [&] {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "match/mode_table.hpp"
 #include "sim/simulator.hpp"
 
 namespace pelvaro {
@@ -108,7 +109,7 @@ TEST(TraceFields, EveryFieldOfEveryGameFollowsTheRules) {
         SCOPED_TRACE(names[screen]);
         constexpr uint64_t kSeed = 17, kGames = 40;
         std::ostringstream trace;
-        simulateMode(screen, kGames, kSeed, 3, &trace, false);
+        simulateMode(*modeOfScreen(screen), Engine::Full, GameSpeed::Normal, kGames, kSeed, 3, &trace, false);
         const std::vector<json> games = traceLines(trace.str());
         ASSERT_EQ(games.size(), kGames);
         for (size_t i = 0; i < games.size(); ++i) {
@@ -197,7 +198,7 @@ TEST(TraceFields, EveryFieldOfEveryGameFollowsTheRules) {
 TEST(TraceFields, TheSummaryCountsTheTracesGamesUnderEachModesWords) {
     const std::string tracePath = ::testing::TempDir() + "summary_trace.jsonl";
     SimulateOptions o;
-    o.screens = {1, 2, 3};
+    for (const ModeInfo& m : allModes()) o.modes.push_back(&m);
     o.games = 60;
     o.seed = 4;
     o.jobs = 2;

@@ -40,6 +40,9 @@ class SceneRenderer {
     // Software renderer only: turn textures with filtering (four times the cost) or without.
     void setSmoothTurns(bool smooth) { smoothTurns_ = smooth; }
 
+    // Shapes and texts held as textures (a resize must not leave its old sizes behind).
+    size_t cachedTextures() const { return shapes_.size() + texts_.size(); }
+
   private:
     struct Affine {
         float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -89,7 +92,11 @@ class SceneRenderer {
     Fitted fitted_;  // the last label laid out by fitLines
     uint64_t frame_ = 0;
     bool software_ = false, smoothTurns_ = true;
-    std::map<std::tuple<int, int, int, int, uint32_t>, SDL_Texture*> shapes_;
+    struct ShapeTexture {
+        SDL_Texture* texture = nullptr;
+        uint64_t used = 0;
+    };
+    std::map<std::tuple<int, int, int, int, uint32_t>, ShapeTexture> shapes_;
     std::map<std::tuple<std::string, int, bool, int, bool, uint32_t>, Text> texts_;
 };
 

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "match/match_controller.hpp"
+#include "match/mode_table.hpp"
+#include "sdl/game_over_line.hpp"
 #include "sdl/session.hpp"
 #include "sim/autoplay.hpp"
+#include "sim/stop_signal.hpp"
 
 namespace pelvaro {
 
@@ -50,11 +53,11 @@ int runBenchmark(const WindowOptions& o) {
     // The second deal in flight: 52 face-down copies on the table (20 of them already gone
     // past the seats), with the human's whole hand in his row.
     Runtime& rt = session->runtime();
-    rt.loadScreen(o.startScreen >= 1 && o.startScreen <= 3 ? o.startScreen : 2);
+    rt.loadScreen(modeOfScreen(o.startScreen) ? o.startScreen : modeInfo(ModeId::DoubleSir).screen);
     auto* match = rt.find<MatchController>();
-    Autoplay autoplay(rt, *match);
+    Autoplay autoplay(*match);
     double dealt = -1;
-    for (int i = 0; i < 60 * 600 && (dealt < 0 || rt.now() < dealt + 0.6); ++i) {
+    for (int i = 0; i < 60 * 600 && (dealt < 0 || rt.now() < dealt + 0.6) && !stopRequested(); ++i) {
         autoplay.act();
         session->advance(1.0f / 60);
         if (dealt < 0 && match->dealingCards().size() >= 52) dealt = rt.now();
@@ -70,7 +73,7 @@ int runBenchmark(const WindowOptions& o) {
     const double firstTable = cpuMs() - w0;
     std::vector<double> cpu;
     cpu.reserve(size_t(o.benchFrames));
-    for (int i = 0; i < o.benchFrames; ++i) {
+    for (int i = 0; i < o.benchFrames && !stopRequested(); ++i) {
         const double t0 = cpuMs();
         session->advance(0);  // time stands still, so every frame draws the same busy table
         session->draw();
@@ -80,11 +83,17 @@ int runBenchmark(const WindowOptions& o) {
     std::sort(cpu.begin(), cpu.end());
     std::printf("start-up to first frame: %.1f ms (then %.1f ms to paint the rest of the art)\n", startup,
                 prewarm);
-    std::printf(
-        "busiest table, %d frames (%zu cards in flight, %zu in the row, software renderer): "
-        "CPU per frame median %.2f ms, max %.2f ms (its first frame, painting the table: %.2f ms)\n",
-        o.benchFrames, match->dealingCards().size(), match->seatCards(0).size(), cpu[cpu.size() / 2],
-        cpu.back(), firstTable);
+    if (!cpu.empty())
+        std::printf(
+            "busiest table, %zu frames (%zu cards in flight, %zu in the row, software renderer): "
+            "CPU per frame median %.2f ms, max %.2f ms (its first frame, painting the table: %.2f ms)\n",
+            cpu.size(), match->dealingCards().size(), match->seatCards(0).size(), cpu[cpu.size() / 2],
+            cpu.back(), firstTable);
+    if (stopRequested()) {
+        std::fprintf(stderr, "pelvaro: stopped by %s after %zu of %d frames\n", stopSignalName(), cpu.size(),
+                     o.benchFrames);
+        return stoppedStatus();
+    }
     return 0;
 }
 }  // namespace
@@ -109,6 +118,7 @@ int runWindow(const WindowOptions& o) {
     bool running = true;
     bool warm = false;
     bool first = true;
+    GameOverLine gameOver;
     while (running && !rt.quitRequested()) {
         const auto frameStart = Clock::now();
         const bool busy = session->moving() || !warm;
@@ -135,6 +145,7 @@ int runWindow(const WindowOptions& o) {
         last = now;
         // A stall does not jump the game; an idle sleep does count, up to the step it waited for.
         session->advance(float(std::clamp(real, 0.0, waited + 0.1)));
+        gameOver.check(rt);
         if (rt.quitRequested()) break;
         // An idle wake-up with no event and no step changed nothing on screen.
         if (busy || events || stepDue || first) {

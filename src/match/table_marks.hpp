@@ -1,5 +1,6 @@
 #pragma once
-#include "screens/game_screen_design.hpp"
+#include "match/game_table.hpp"
+#include "runtime/scene.hpp"
 
 namespace pelvaro {
 

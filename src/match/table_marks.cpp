@@ -1,4 +1,4 @@
-#include "screens/table_marks.hpp"
+#include "match/table_marks.hpp"
 
 #include <string>
 
