@@ -103,13 +103,16 @@ void HeldModeController::collectHeldHands(int receiver, int hands) {
     unAssignHandCount = 0;
     setText(unAssignHandText, "0");
     invoke<&HeldModeController::removeUnassignCards>("removeUnassignCards", timings_.pileClear);
-    const size_t n = unAssignHandCardArr.size();
+    // Cards an earlier collection took may still wait for their clean-up when a speed change
+    // has quickened the game: only the cards after them are this collection's.
+    const size_t from = collectedCards, n = unAssignHandCardArr.size() - from;
+    collectedCards = unAssignHandCardArr.size();
     const ObjectHandle pile = isOwnSide(receiver) ? userHandObject : opponentHandObject;
     showCounts();
     const Vec3 to = scene.worldPosition(pile);
     const float flight = float(timings_.pileFlight), stagger = float(timings_.pileStagger);
     for (size_t k = 0; k < n; ++k) {
-        const ObjectHandle c = unAssignHandCardArr[k];
+        const ObjectHandle c = unAssignHandCardArr[from + k];
         scene.setParent(c, pile, true);
         rt.tweens.rotateZ(c, 0, flight);
         rt.tweens.move(c, {to.x, to.y, 0}, flight, {.delay = float(k) * stagger / float(n)});
@@ -118,10 +121,10 @@ void HeldModeController::collectHeldHands(int receiver, int hands) {
 }
 
 void HeldModeController::removeUnassignCards() {
-    while (!unAssignHandCardArr.empty()) {
-        rt.scene.destroy(unAssignHandCardArr.back());
-        unAssignHandCardArr.pop_back();
-    }
+    // The collected cards, last to first; hands held since (none at one speed) stay held.
+    for (size_t k = collectedCards; k-- > 0;) rt.scene.destroy(unAssignHandCardArr[k]);
+    unAssignHandCardArr.erase(unAssignHandCardArr.begin(), unAssignHandCardArr.begin() + ptrdiff_t(collectedCards));
+    collectedCards = 0;
 }
 
 void HeldModeController::setCrownToCenterAndHide() {
