@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 TEST(AppBadInput, OneClearLineAndAnExitStatus) {
     const fs::path dir = program::freshDir("bad-input");
     fs::create_directories(dir / "existingDir");
+    fs::permissions(dir, fs::perms::owner_all);  // fit to serve as a runtime directory
     std::ofstream(dir / "aFile") << "x";
     // A binary file, with a terminal escape that would clear the screen if echoed.
     std::ofstream(dir / "binary", std::ios::binary)
@@ -82,6 +83,13 @@ TEST(AppBadInput, OneClearLineAndAnExitStatus) {
          {"PELVARO_FONT=/nonexistent/font.ttf", "SDL_VIDEODRIVER=offscreen"},
          {shots}},
         {"the window with no display", {}, 1, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"}},
+        // Unset or empty, the variable names no driver: SDL may fall back to one that shows
+        // nothing, which must not run on unseen. (A runtime directory keeps the Wayland
+        // client's own complaint out of the output.)
+        {"the window with no display and no driver named", {}, 1,
+         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR=" + dir.string()}},
+        {"the window with no display and SDL_VIDEODRIVER empty", {}, 1,
+         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR=" + dir.string()}},
         {"screenshots into a directory under a file",
          {"--screenshot", (dir / "aFile" / "shots").string()},
          1,

@@ -239,7 +239,8 @@ int main(int argc, char** argv) {
     simulate->add_option("--jobs", jobs, "Threads to play on (default 1)");
     simulate->add_option("--trace", tracePath,
                          "Write one JSON line per game to FILE ('-' for standard output)");
-    std::string engine = "full";
+    std::string engine = "full", speed = "normal";
+    simulate->add_option("--speed", speed, "Table speed of the full engine: slow, normal, fast or instant");
     simulate->add_option(
         "--engine", engine,
         "full: the whole table on the headless runtime (default); rules: the match state alone");
@@ -284,6 +285,12 @@ int main(int argc, char** argv) {
         } else {
             return usageError("unknown mode '" + simMode + "': use " + modeCliNames() + " or all");
         }
+        const std::pair<const char*, GameSpeed> kSpeeds[] = {
+            {"slow", GameSpeed::Slow}, {"normal", GameSpeed::Normal}, {"fast", GameSpeed::Fast}, {"instant", GameSpeed::Instant}};
+        bool knownSpeed = false;
+        for (const auto& [name, value] : kSpeeds)
+            if (speed == name) o.speed = value, knownSpeed = true;
+        if (!knownSpeed) return usageError("unknown speed '" + speed + "': use slow, normal, fast or instant");
         if (engine == "rules")
             o.engine = Engine::Rules;
         else if (engine != "full")

@@ -4,6 +4,7 @@
 
 #include "match/held_modes.hpp"
 #include "match/single_sir.hpp"
+#include "match/table_marks.hpp"
 
 namespace pelvaro {
 
@@ -31,6 +32,7 @@ void SingleSir::calculateHandWinner() {
         rt.tweens.move(c, {to.x, to.y, 0}, float(timings_.handFlight));
     }
     showCounts();
+    noteHandWon(state_.hand(), winner);
     if (observer) {
         observer->onHandResolved(state_.hand(), winner);
         observer->onHandsCredited(winner.userPosition, 1);
@@ -45,6 +47,7 @@ void SingleSir::removeCurrentHandCardAfterAnimationComplete() {
         currentHandCardArr.pop_back();
     }
     state_.creditHand();
+    showTurnMarks();  // the winner's lead may be pending
     checkGameEnd();
 }
 
@@ -67,6 +70,7 @@ void HeldModeController::calculateHandWinner() {
     }
     unAssignHandCount = state_.heldHands();
     setText(unAssignHandText, std::to_string(unAssignHandCount));
+    noteHandWon(state_.hand(), winner);
     if (observer) observer->onHandResolved(state_.hand(), winner);
     invoke<&HeldModeController::removeCurrentHandCardAfterAnimationComplete>(
         "removeCurrentHandCardAfterAnimationComplete", timings_.heldCleanUp);
@@ -136,6 +140,7 @@ void MatchController::checkGameEnd() {
     const char* text = state_.resultText();
     if (userHandCount != opponentHandCount) cue(userHandCount > opponentHandCount ? Sound::Win : Sound::Loss);
     setText(gameResultText, text);
+    showFinalScore(rt.scene, *this, userHandCount, opponentHandCount, heldHands());
     if (observer) observer->onGameEnd(text);
 }
 

@@ -10,6 +10,7 @@
 
 #include "match/match_controller.hpp"
 #include "presentation/screen_numbers.hpp"
+#include "screens/settings_panel.hpp"
 #include "sdl/session.hpp"
 #include "sdl/window.hpp"
 #include "sim/autoplay.hpp"
@@ -220,6 +221,19 @@ int runScreenshots(const ScreenshotOptions& o) {
     if (!played)
         return fail("seed " + std::to_string(o.seed) +
                     " never gave the human the trump call; try another --seed");
+    // The last hand, once one is won, then the settings over the table.
+    Autoplay autoplay(*match);
+    for (int i = 0; i < 60 * 120 && match->state().lastWinner() < 0; ++i) {
+        autoplay.act();
+        frames(1);
+    }
+    match->showLastHand();
+    frames(2);
+    shoot("09-last-hand.png");
+    match->hideLastHand();
+    if (auto* settings = rt.find<SettingsPanel>()) settings->open();
+    frames(2);
+    shoot("10-settings.png");
 
     // Everything is in memory; write it, and take it all back if any file fails.
     std::vector<fs::path> written;

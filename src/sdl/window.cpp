@@ -8,6 +8,7 @@
 
 #include "match/match_controller.hpp"
 #include "match/mode_table.hpp"
+#include "sdl/game_over_line.hpp"
 #include "sdl/session.hpp"
 #include "sim/autoplay.hpp"
 #include "sim/stop_signal.hpp"
@@ -117,6 +118,7 @@ int runWindow(const WindowOptions& o) {
     bool running = true;
     bool warm = false;
     bool first = true;
+    GameOverLine gameOver;
     while (running && !rt.quitRequested()) {
         const auto frameStart = Clock::now();
         const bool busy = session->moving() || !warm;
@@ -143,6 +145,7 @@ int runWindow(const WindowOptions& o) {
         last = now;
         // A stall does not jump the game; an idle sleep does count, up to the step it waited for.
         session->advance(float(std::clamp(real, 0.0, waited + 0.1)));
+        gameOver.check(rt);
         if (rt.quitRequested()) break;
         // An idle wake-up with no event and no step changed nothing on screen.
         if (busy || events || stepDue || first) {

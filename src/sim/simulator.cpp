@@ -43,6 +43,7 @@ void tally(ModeStats& s, const GameSession::Result& r) {
     s.handsOwn += uint64_t(r.userHandCount);
     s.handsOpponent += uint64_t(r.opponentHandCount);
     s.handsHeld += uint64_t(r.unAssignHandCount);
+    s.tableSeconds += r.tableSeconds;
 }
 
 void add(ModeStats& into, const ModeStats& s) {
@@ -55,6 +56,7 @@ void add(ModeStats& into, const ModeStats& s) {
     into.handsOwn += s.handsOwn;
     into.handsOpponent += s.handsOpponent;
     into.handsHeld += s.handsHeld;
+    into.tableSeconds += s.tableSeconds;
 }
 
 std::string clockText(double seconds) {
@@ -99,8 +101,8 @@ uint64_t playOnRules(const ModeInfo& mode, uint64_t first, uint64_t count, uint6
 }
 }  // namespace
 
-ModeStats simulateMode(const ModeInfo& mode, Engine engine, uint64_t games, uint64_t seed, int jobs,
-                       std::ostream* trace, bool progress) {
+ModeStats simulateMode(const ModeInfo& mode, Engine engine, GameSpeed speed, uint64_t games, uint64_t seed,
+                       int jobs, std::ostream* trace, bool progress) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const uint64_t workers = std::max<uint64_t>(1, std::min<uint64_t>(uint64_t(jobs), games));
@@ -139,7 +141,7 @@ ModeStats simulateMode(const ModeInfo& mode, Engine engine, uint64_t games, uint
                     played = playOnRules(mode, first, count, seed, trace != nullptr, stats, lines);
                 } else {
                     if (!session) {
-                        session = std::make_unique<GameSession>(mode.screen, seed, first);
+                        session = std::make_unique<GameSession>(mode.screen, seed, first, speed);
                         if (trace) recorder = std::make_unique<TraceRecorder>(session->match(), mode.name);
                     }
                     for (uint64_t i = first; i < first + count && !stopRequested(); ++i, ++played) {
@@ -232,6 +234,7 @@ void printSummary(std::ostream& out, const ModeInfo& info, const ModeStats& s) {
     row("mean hands, own side", double(s.handsOwn) / n);
     row("mean hands, opponents", double(s.handsOpponent) / n);
     if (info.rules.held()) row("mean hands left held", double(s.handsHeld) / n);
+    if (s.tableSeconds > 0) row("mean game, table s", s.tableSeconds / n);
     out << std::setprecision(3) << mode << ": " << s.games << " games in " << s.seconds << " s, "
         << std::setprecision(0) << (s.seconds > 0 ? double(s.games) / s.seconds : 0.0) << " games/s\n";
     out.unsetf(std::ios::floatfield);
@@ -256,7 +259,8 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
     std::vector<std::pair<const ModeInfo*, uint64_t>> done;  // games finished per mode
     try {
         for (const ModeInfo* mode : o.modes) {
-            const ModeStats s = simulateMode(*mode, o.engine, o.games, o.seed, o.jobs, trace, o.progress);
+            const ModeStats s =
+                simulateMode(*mode, o.engine, o.speed, o.games, o.seed, o.jobs, trace, o.progress);
             done.emplace_back(mode, s.games);
             if (!s.complete) break;
             printSummary(report, *mode, s);

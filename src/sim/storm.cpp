@@ -4,25 +4,12 @@
 #include <sstream>
 
 #include "presentation/screen_numbers.hpp"
+#include "screens/settings_panel.hpp"
 #include "sim/storm_detail.hpp"
 
 namespace pelvaro {
 
 // The storm's session: a restart, each event and what it does to the runtime.
-
-namespace {
-
-bool parseCard(const std::string& text, int& type, int& value) {
-    static const std::string ranks = "23456789TJQKA", suits = "SDCH";
-    if (text.size() != 2) return false;
-    const size_t r = ranks.find(text[0]), s = suits.find(text[1]);
-    if (r == std::string::npos || s == std::string::npos) return false;
-    value = int(r) + 2;
-    type = int(s) + 1;
-    return true;
-}
-
-}  // namespace
 
 using namespace storm_detail;
 
@@ -76,7 +63,9 @@ void StormSession::onScreenBuilt(int screen) {
                         std::to_string(rt.scene.liveCount()) + " live objects, " + std::to_string(reachable) +
                         " of them in the scene graph";
     const std::array<size_t, 3> now{rt.scene.liveCount(), rt.steps.size(), rt.tweens.activeCount()};
-    const auto [it, first] = baselines_.emplace(std::tuple{screen, rt.width, rt.height, settleOnly_}, now);
+    // Skipping the intro starts a game screen with no search step, so it has a baseline of its own.
+    const auto [it, first] =
+        baselines_.emplace(std::tuple{screen, rt.width, rt.height, settleOnly_, rt.settings.skipIntro}, now);
     if (!first && it->second != now && pendingFault_.empty()) {
         auto text = [](const std::array<size_t, 3>& c) {
             return std::to_string(c[0]) + " objects, " + std::to_string(c[1]) + " steps, " +
@@ -141,7 +130,7 @@ std::vector<ObjectHandle> StormSession::objectsUnderCanvas() const {
 
 std::string StormSession::describe(ObjectHandle h, const std::vector<ObjectHandle>& objects) const {
     const SceneObject& o = rt_->scene.at(h);
-    if (o.hasCard && cardName(o.card).find('?') == std::string::npos) return "card " + cardName(o.card);
+    if (o.hasCard && cardText(o.card) != "?") return "card " + cardText(o.card);
     int k = 0;
     for (ObjectHandle other : objects) {
         if (other == h) break;
@@ -218,8 +207,10 @@ std::string StormSession::apply(const std::string& event) {
                 }
         } else if (cmd == "card") {
             std::string text;
-            int type = 0, value = 0;
-            if (!(in >> text) || !parseCard(text, type, value)) return bad();
+            if (!(in >> text)) return bad();
+            const std::optional<CardView> named = parseCardText(text);
+            if (!named) return bad();
+            const int type = named->CardType, value = named->CardValue;
             for (ObjectHandle h : objectsUnderCanvas()) {
                 const SceneObject& o = rt.scene.at(h);
                 if (o.hasCard && o.card.CardType == type && o.card.CardValue == value) {
@@ -258,6 +249,36 @@ std::string StormSession::apply(const std::string& event) {
             rt.frame(t);
         } else if (cmd == "tick") {
             driver_->tick(rt.now() + 3600);
+        } else if (cmd == "key") {
+            std::string name;
+            if (!(in >> name)) return bad();
+            const std::optional<KeyPress> key = keyNamed(name);
+            if (!key) return bad();
+            // Enter presses the focused button, which may be play again.
+            const bool playAgain = match_ && key->key == Key::Enter &&
+                                   rt.focusedButton() == match_->table().btnPlayAgain1 &&
+                                   rt.scene.activeInHierarchy(rt.focusedButton());
+            const size_t load = rt.screenLoads();
+            rt.keyDown(*key);
+            if (playAgain && rt.screenLoads() == load) tracker_->onReset();
+        } else if (cmd == "speed") {
+            int speed = -1;
+            if (!(in >> speed) || speed < 0 || speed > 3) return bad();
+            rt.settings.speed = GameSpeed(speed);
+            if (match_) match_->applySettings();
+        } else if (cmd == "option") {
+            std::string name;
+            if (!(in >> name)) return bad();
+            bool* option = name == "skip"     ? &rt.settings.skipIntro
+                           : name == "forced" ? &rt.settings.autoPlayForced
+                           : name == "aids"   ? &rt.settings.tableAids
+                                              : nullptr;
+            if (!option) return bad();
+            *option = !*option;
+        } else if (cmd == "settings") {
+            std::string how;
+            if (!(in >> how) || (how != "open" && how != "close")) return bad();
+            if (auto* panel = rt.find<SettingsPanel>()) how == "open" ? panel->open() : panel->close();
         } else if (cmd == "autoplay") {
             double t = 0;
             std::string mode;
