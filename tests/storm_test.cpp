@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "screens/game_archive.hpp"
+
 namespace pelvaro {
 namespace {
 
@@ -49,7 +51,7 @@ TEST(Storm, RunsCleanOnSeveralSeedsOverEveryScreenAndMode) {
         for (size_t i = 0; i < all.gamesFinished.size(); ++i)
             all.gamesFinished[i] += r.counts.gamesFinished[i];
     }
-    for (int screen = 0; screen < 5; ++screen)
+    for (int screen = 0; screen < int(all.loads.size()); ++screen)
         EXPECT_GT(all.loads[size_t(screen)], 0u) << "screen " << screen;
     for (int screen = 1; screen <= 3; ++screen)
         EXPECT_GT(all.gamesFinished[size_t(screen)], 0u) << "no game ended on screen " << screen;
@@ -193,6 +195,20 @@ TEST(Storm, ReportsAFieldOutOfRange) {
         static_cast<SpoiledSingleSir*>(s.match())->spoil(c.field, c.value);
         EXPECT_EQ(s.check().substr(0, c.reported.size()), c.reported);
     }
+}
+
+// The storm records its games in a database of its own and counts them there.
+TEST(Storm, NamesAFinishedGameTheDatabaseDoesNotKeep) {
+    StormSession s;
+    run(s, {"restart 1280 720 17 settle", "load 2", "autoplay 200 stay"});  // one game, kept
+    ASSERT_EQ(s.counts().gamesFinished[2], 1u);
+    run(s, {"press btnPlayAgain1"});
+    auto* recorder = s.runtime()->find<GameRecorder>();
+    ASSERT_NE(recorder, nullptr);
+    s.match()->observer = recorder->next;  // the next game goes past the recorder
+    std::string fault;
+    for (int i = 0; i < 400 && fault.empty(); ++i) fault = s.apply("autoplay 1 stay");
+    EXPECT_EQ(fault, "records: screen 2 finished 2 games since the restart, the database keeps 1");
 }
 
 // Each row builds one screen a little wrong and expects the storm to name it when it loads.

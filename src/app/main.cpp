@@ -15,7 +15,9 @@
 #include <random>
 #include <string>
 
+#include "app/stats_command.hpp"
 #include "match/mode_table.hpp"
+#include "sdl/sound_synth.hpp"
 #include "sdl/window.hpp"
 #include "sim/simulator.hpp"
 #include "sim/stop_signal.hpp"
@@ -219,13 +221,24 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seedText, "Seed for a reproducible game (an unsigned integer)");
     app.add_option("--screenshot", screenshotDir,
                    "Play a seeded game offscreen, write PNG screenshots into DIR, exit");
-    app.add_option("--mode", mode, "Game for --screenshot: single-sir, double-sir or ace-rule");
+    auto* modeOption = app.add_option(
+        "--mode", mode, "Open this game directly (with --seed, that deal): single-sir, double-sir or ace-rule");
+    std::string soundCheckDir;
+    app.add_option("--sound-check", soundCheckDir,
+                   "Write each of the game's sounds as a WAV file into DIR, exit");
     app.add_option("--bench-frames", benchFrames,
                    "Draw N frames of the busiest table offscreen and report timings");
+    std::string dataDir;
+    bool noSave = false;
+    auto* dataDirOption = app.add_option("--data-dir", dataDir,
+                   "Keep settings and games played in DIR (default $XDG_DATA_HOME/pelvaro, else "
+                   "~/.local/share/pelvaro)");
+    app.add_flag("--no-save", noSave, "Keep nothing of this run");
 
     const std::vector<CLI::Option*> windowOptions = {app.get_option("--size"), app.get_option("--seed"),
                                                      app.get_option("--screenshot"), app.get_option("--mode"),
-                                                     app.get_option("--bench-frames")};
+                                                     app.get_option("--bench-frames"),
+                                                     app.get_option("--sound-check")};
 
     auto* simulate = app.add_subcommand("simulate", "Play whole games headless, the computer in every seat");
     std::string simMode;
@@ -258,6 +271,12 @@ int main(int argc, char** argv) {
     storm->add_option("--replay", stormReplay,
                       "Run the events listed in FILE, one per line, instead of random ones");
 
+    auto* stats = app.add_subcommand("stats", "Print the statistics of the games kept");
+    std::string statsDataDir;
+    bool statsJson = false;
+    auto* statsDataDirOption = stats->add_option("--data-dir", statsDataDir, "The folder the games are kept in");
+    stats->add_flag("--json", statsJson, "Print JSON instead of a table");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -265,12 +284,12 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return usageError(e.what());
     }
-    for (const CLI::App* sub : {simulate, storm})
+    for (const CLI::App* sub : {simulate, storm, stats})
         if (*sub)
             if (const std::string why = misplacedOption(windowOptions, sub); !why.empty())
                 return usageError(why);
     // An empty value is a mistake, not a request for the default.
-    for (const CLI::App* from : {&app, simulate, storm})
+    for (const CLI::App* from : {&app, simulate, storm, stats})
         for (const CLI::Option* opt : from->get_options())
             if (opt->count() > 0 && opt->get_type_size() != 0 && opt->results().size() == 1 &&
                 opt->results()[0].empty())
@@ -324,6 +343,11 @@ int main(int argc, char** argv) {
         return checkedOutput(runSimulate(o, std::cout, std::cerr));
     }
 
+    if (*stats)
+        return checkedOutput(
+            runStatsCommand(statsDataDir.empty() ? dataDir : statsDataDir, statsJson, std::cout, std::cerr));
+
+    if (!soundCheckDir.empty()) return checkedOutput(runSoundCheck(soundCheckDir));
     if (*storm) {
         installStopHandlers();
         return checkedOutput(runStormCommand(stormSeconds, stormSeed, stormEvents, stormShrink, stormReplay,
@@ -349,6 +373,7 @@ int main(int argc, char** argv) {
         o.screen = screenMode->screen;
         o.width = w;
         o.height = h;
+        o.dataDir = dataDir;
         installStopHandlers();
         return checkedOutput(runScreenshots(o));
     }
@@ -356,6 +381,9 @@ int main(int argc, char** argv) {
     o.width = w;
     o.height = h;
     o.seed = seed;
+    o.dataDir = dataDir;
+    o.save = !noSave;
+    if (modeOption->count() > 0) o.startScreen = screenMode->screen;
     o.benchFrames = benchFrames;
     // The frame benchmark is a long loop of its own; the window reads SIGINT as its quit event.
     if (benchFrames > 0) installStopHandlers();

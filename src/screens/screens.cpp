@@ -6,9 +6,11 @@
 #include "match/mode_table.hpp"
 #include "screens/dash_board.hpp"
 #include "screens/design_kit.hpp"
+#include "screens/game_archive.hpp"
 #include "screens/game_screen_design.hpp"
 #include "screens/rules_text.hpp"
 #include "screens/settings_panel.hpp"
+#include "screens/stats_screen.hpp"
 #include "screens/table_aids.hpp"
 
 namespace pelvaro {
@@ -90,6 +92,10 @@ void buildStartScreen(Runtime& rt) {
     auto settings = rt.addComponent<SettingsPanel>();
     bindButton(rt, gear, settings, &SettingsPanel::open);
     dash->settingsView = settings->view();
+
+    ObjectHandle statistics = kit.button(canvas, "btnStatistics", {-W / 2 + 100 * u, H / 2 - 44 * u, 0}, 170 * u,
+                                         50 * u, "Statistics", slate, 20 * u);
+    bindButton(rt, statistics, rt.addComponent<StatisticsButton>(), &StatisticsButton::openStatistics);
 }
 
 void buildRulesScreen(Runtime& rt) {
@@ -131,8 +137,13 @@ void buildRulesScreen(Runtime& rt) {
 }
 }  // namespace
 
-void buildScreen(Runtime& rt, int screen) {
+void buildScreen(Runtime& rt, int screen) { buildScreenWith(rt, screen, ScreenServices{}); }
+
+void buildScreenWith(Runtime& rt, int screen, const ScreenServices& services) {
     if (const ModeInfo* mode = modeOfScreen(screen)) {
+        // The recorder goes first, so it sees each frame before the controller does.
+        std::shared_ptr<GameRecorder> recorder;
+        if (services.archive) recorder = rt.addComponent<GameRecorder>(*services.archive, mode->cliName);
         GameTable table = buildGameScreen(rt, mode->rules.held());
         addTableAids(rt, table);
         auto settings = rt.addComponent<SettingsPanel>();
@@ -142,12 +153,16 @@ void buildScreen(Runtime& rt, int screen) {
         const ObjectHandle open = kit.button(table.backPopupViewcontainer, "btnSettings", {0, -170 * u, 0},
                                              190 * u, 50 * u, "\u2699 Settings", slate, 20 * u);
         bindButton(rt, open, settings, &SettingsPanel::open);
-        mode->addController(rt, table);
+        auto match = mode->addController(rt, table);
+        if (recorder) recorder->attach(*match);
         return;
     }
     switch (screen) {
         case 4:
             buildRulesScreen(rt);
+            break;
+        case kStatisticsScreen:
+            buildStatisticsScreen(rt, services.archive);
             break;
         default:
             buildStartScreen(rt);

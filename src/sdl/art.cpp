@@ -45,10 +45,9 @@ TextMask ArtPainter::text(Face face, float pixelSize, const char* utf8) const {
     TextMask m;
     TTF_Font* font = fonts.get(face, int(std::lround(pixelSize)));
     if (!font || !utf8 || !*utf8) return m;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8, SDL_Color{255, 255, 255, 255});
+    const SurfacePtr s(TTF_RenderUTF8_Blended(font, utf8, SDL_Color{255, 255, 255, 255}));
     if (!s) return m;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
+    const SurfacePtr rgba(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return m;
     int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
     auto alphaAt = [&](int x, int y) {
@@ -67,7 +66,6 @@ TextMask ArtPainter::text(Face face, float pixelSize, const char* utf8) const {
             for (int x = 0; x < m.w; ++x)
                 m.alpha[size_t(y) * size_t(m.w) + size_t(x)] = float(alphaAt(x0 + x, y0 + y)) / 255.0f;
     }
-    SDL_FreeSurface(rgba);
     return m;
 }
 
@@ -184,23 +182,13 @@ bool ArtPainter::paint(const std::string& name, int w, int h, Raster& out) const
 ArtCache::ArtCache(SDL_Renderer* renderer, Fonts& fonts, Log log)
     : renderer_(renderer), painter_{fonts}, log_(std::move(log)) {}
 
-ArtCache::~ArtCache() {
-    for (auto& [name, image] : images_) drop(image);
-}
-
-void ArtCache::drop(Image& image) {
-    for (auto& [tint, t] : image.tinted) SDL_DestroyTexture(t);
-    image.tinted.clear();
-    if (image.pixels) SDL_FreeSurface(image.pixels);
-    image.pixels = nullptr;
-}
+ArtCache::~ArtCache() = default;
 
 void ArtCache::setView(float pixelScale, float screenW, float screenH) {
     if (pixelScale == scale_ && screenW == screenW_ && screenH == screenH_) return;
     scale_ = pixelScale;
     screenW_ = screenW;
     screenH_ = screenH;
-    for (auto& [name, image] : images_) drop(image);
     images_.clear();
     warmed_ = 0;
 }
@@ -224,11 +212,11 @@ ArtCache::Image ArtCache::paint(const std::string& name, int w, int h) {
     return image;
 }
 
-SDL_Texture* ArtCache::upload(const Image& image, Color tint) {
+TexturePtr ArtCache::upload(const Image& image, Color tint) {
     // Tints are baked into their own textures: a colour-modulated copy costs the software
     // renderer three times a plain one, and a card only ever has a few tints.
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(
-        image.pixels, image.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0);
+    SurfacePtr s(SDL_ConvertSurfaceFormat(
+        image.pixels.get(), image.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0));
     if (!s) return nullptr;
     if (tint.r != 255 || tint.g != 255 || tint.b != 255)
         for (int y = 0; y < s->h; ++y) {
@@ -241,11 +229,10 @@ SDL_Texture* ArtCache::upload(const Image& image, Color tint) {
                 row[x] = (p & 0xff000000u) | r << 16 | g << 8 | b;
             }
         }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FreeSurface(s);
+    TexturePtr t(SDL_CreateTextureFromSurface(renderer_, s.get()));
     if (t) {
-        SDL_SetTextureBlendMode(t, image.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(t.get(), image.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     }
     return t;
 }
@@ -265,17 +252,14 @@ SDL_Texture* ArtCache::texture(const std::string& name, float drawnW, float draw
         }
         const int pw = std::clamp(int(std::ceil(std::max(w * scale_, drawnW))), 1, 4096);
         const int ph = std::clamp(int(std::ceil(std::max(h * scale_, drawnH))), 1, 4096);
-        if (it != images_.end()) {
-            drop(it->second);
-            images_.erase(it);
-        }
+        if (it != images_.end()) images_.erase(it);
         it = images_.emplace(name, paint(name, pw, ph)).first;
     }
     Image& image = it->second;
     if (!image.pixels) return nullptr;
     const uint32_t key = uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | tint.b;
-    if (auto t = image.tinted.find(key); t != image.tinted.end()) return t->second;
-    return image.tinted[key] = upload(image, tint);
+    if (auto t = image.tinted.find(key); t != image.tinted.end()) return t->second.get();
+    return (image.tinted[key] = upload(image, tint)).get();
 }
 
 bool ArtCache::prewarm(double budgetMs) {

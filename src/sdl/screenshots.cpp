@@ -11,6 +11,8 @@
 #include "match/match_controller.hpp"
 #include "presentation/screen_numbers.hpp"
 #include "screens/settings_panel.hpp"
+#include "screens/stats_screen.hpp"
+#include "sdl/game_records.hpp"
 #include "sdl/session.hpp"
 #include "sdl/window.hpp"
 #include "sim/autoplay.hpp"
@@ -188,9 +190,23 @@ int runScreenshots(const ScreenshotOptions& o) {
     so.seed = o.seed;
     so.software = true;
     so.hidden = true;
+    // The games played for the shots fill the statistics screen; without a data folder they are
+    // kept in one of their own, gone when the run ends.
+    struct Scratch {
+        fs::path dir;
+        ~Scratch() {
+            std::error_code ec;
+            if (!dir.empty()) fs::remove_all(dir, ec);
+        }
+    } scratch;
+    if (o.dataDir.empty())
+        scratch.dir = fs::temp_directory_path() / ("pelvaro-shot-records-" + std::to_string(getpid()));
+    WindowRecords records(o.dataDir.empty() ? scratch.dir : o.dataDir, true, o.seed);
+    so.screens = records.screens();
     std::string error;
     auto session = Session::open(so, error);
     if (!session) return fail(error);
+    records.connect(session->platform());
     Runtime& rt = session->runtime();
     Shots shots;
     auto frames = [&](int n) {
@@ -234,6 +250,9 @@ int runScreenshots(const ScreenshotOptions& o) {
     if (auto* settings = rt.find<SettingsPanel>()) settings->open();
     frames(2);
     shoot("10-settings.png");
+    rt.loadScreen(kStatisticsScreen);
+    frames(2);
+    shoot("11-statistics.png");
 
     // Everything is in memory; write it, and take it all back if any file fails.
     std::vector<fs::path> written;

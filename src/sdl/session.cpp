@@ -31,6 +31,12 @@ void DesktopPlatform::openUri(const std::string& uri) {
     log((opened ? "open: " : "open failed: ") + uri);
 }
 
+void DesktopPlatform::playSound(Sound s, int volume) {
+    LocalPlatform::playSound(s, volume);
+    sound.play(s, volume);
+    if (const std::string line = sound.takeReport(); !line.empty()) log(line);
+}
+
 namespace {
 // Whether the user named a video driver. An empty SDL_VIDEODRIVER names none: it is dropped,
 // so SDL and the checks below treat it as unset.
@@ -116,13 +122,14 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
                                          [self](const std::string& line) { self->platform_->log(line); });
     s->scene_ = std::make_unique<SceneRenderer>(s->renderer_, *s->fonts_, *s->art_);
     s->scene_->setSmoothTurns(o.smoothTurns);
-    s->rt_ = std::make_unique<Runtime>(*s->platform_, buildScreen, o.width, o.height);
+    s->rt_ = std::make_unique<Runtime>(*s->platform_, o.screens ? o.screens : buildScreen, o.width, o.height);
     s->updateView();
     s->rt_->loadScreen(o.startScreen);
     return s;
 }
 
 Session::~Session() {
+    if (platform_) platform_->sound.close();  // its opener may be starting SDL's audio
     // Textures and fonts go before the renderer and the font library they belong to.
     rt_.reset();
     scene_.reset();

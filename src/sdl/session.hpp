@@ -13,6 +13,7 @@
 #include "sdl/art.hpp"
 #include "sdl/fonts.hpp"
 #include "sdl/renderer.hpp"
+#include "sdl/sound.hpp"
 
 namespace pelvaro {
 
@@ -24,11 +25,15 @@ class DesktopPlatform : public LocalPlatform {
     explicit DesktopPlatform(Random random);
     void share(const std::string& title, const std::string& text) override;
     void openUri(const std::string& uri) override;
+    void playSound(Sound sound, int volume) override;
 
     std::function<bool(const std::string&)> openUrl;          // openUrlDirectly unless replaced
     std::function<bool(const std::string&)> copyToClipboard;  // SDL_SetClipboardText unless replaced
     // The latest notice for the screen, handed out once.
     std::string takeNotice() { return std::exchange(notice_, {}); }
+    void notify(std::string notice) { notice_ = std::move(notice); }
+
+    SoundOutput sound;  // opened on the first sound asked for
 
   private:
     std::string notice_;
@@ -49,6 +54,7 @@ struct SessionOptions {
     bool smoothTurns = true;   // software renderer: filter turned images (slower)
     bool needDisplay = false;  // refuse SDL's silent fallback to a driver that shows nothing
     int startScreen = 0;
+    Runtime::ScreenFactory screens;  // the game's own screens unless set
 };
 
 // One window with its renderer, the game runtime on it and the input that drives it.

@@ -9,6 +9,7 @@
 #include "match/match_controller.hpp"
 #include "match/mode_table.hpp"
 #include "sdl/game_over_line.hpp"
+#include "sdl/game_records.hpp"
 #include "sdl/session.hpp"
 #include "sim/autoplay.hpp"
 #include "sim/stop_signal.hpp"
@@ -107,12 +108,15 @@ int runWindow(const WindowOptions& o) {
     so.startScreen = o.startScreen;
     so.smoothTurns = false;  // matters only if the software renderer is all there is
     so.needDisplay = true;
+    WindowRecords records(o.dataDir, o.save, o.seed);
+    so.screens = records.screens();
     std::string error;
     auto session = Session::open(so, error);
     if (!session) {
         std::fprintf(stderr, "pelvaro: %s\n", error.c_str());
         return 1;
     }
+    records.connect(session->platform());
     Runtime& rt = session->runtime();
     auto last = Clock::now();
     bool running = true;
@@ -146,6 +150,7 @@ int runWindow(const WindowOptions& o) {
         // A stall does not jump the game; an idle sleep does count, up to the step it waited for.
         session->advance(float(std::clamp(real, 0.0, waited + 0.1)));
         gameOver.check(rt);
+        records.archive->keepSettings(rt.settings);
         if (rt.quitRequested()) break;
         // An idle wake-up with no event and no step changed nothing on screen.
         if (busy || events || stepDue || first) {

@@ -1,11 +1,17 @@
 #include "sim/storm.hpp"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <sstream>
 
 #include "presentation/screen_numbers.hpp"
+#include "screens/game_archive.hpp"
 #include "screens/settings_panel.hpp"
+#include "screens/stats_screen.hpp"
 #include "sim/storm_detail.hpp"
+#include "store/store.hpp"
 
 namespace pelvaro {
 
@@ -20,6 +26,32 @@ StormSession::~StormSession() {
     autoplay_.reset();
     driver_.reset();
     rt_.reset();
+    archive_.reset();
+    store_.reset();
+    std::error_code ec;
+    if (!recordsDir_.empty()) std::filesystem::remove_all(recordsDir_, ec);
+}
+
+void StormSession::openRecords(uint64_t seed) {
+    namespace fs = std::filesystem;
+    archive_.reset();
+    store_.reset();
+    sessionFinished_ = {};
+    recordsChanged_ = false;
+    if (build_) return;  // a test's own screens record nothing
+    std::error_code ec;
+    if (recordsDir_.empty()) {
+        static std::atomic<unsigned> made{0};
+        recordsDir_ = fs::temp_directory_path(ec) /
+                      ("pelvaro-storm-" + std::to_string(getpid()) + "-" + std::to_string(made++));
+    }
+    fs::remove_all(recordsDir_, ec);
+    fs::create_directories(recordsDir_, ec);
+    store_ = Store::open(recordsDir_ / "pelvaro.db");
+    if (store_->mode() != Store::Mode::ReadWrite && pendingFault_.empty())
+        pendingFault_ = "records: " + store_->notice();
+    archive_ = std::make_unique<GameArchive>(store_.get(), seed);
+    archive_->reseed = [this](uint64_t s) { platform_->reseed(s); };
 }
 
 bool StormSession::needsRestart() const { return !rt_ || rt_->quitRequested(); }
@@ -34,10 +66,14 @@ void StormSession::restart(int width, int height, uint64_t seed, bool settleOnly
     queued_.clear();
     platform_ = std::make_unique<LocalPlatform>(Random(seed));
     platform_->keepRecords = false;
+    openRecords(seed);
     rt_ = std::make_unique<Runtime>(
         *platform_,
         [this](Runtime& rt, int screen) {
-            build_(rt, screen);
+            if (build_)
+                build_(rt, screen);
+            else
+                buildScreenWith(rt, screen, {archive_.get()});
             onScreenBuilt(screen);
         },
         width, height);
@@ -83,13 +119,17 @@ void StormSession::onScreenBuilt(int screen) {
     }
     match_ = rt.find<MatchController>();
     tracker_ = std::make_unique<Tracker>(*this, screen, match_);
+    recordsChanged_ = true;  // the screen that ended may have left a game
     if (match_) {
-        match_->observer = tracker_.get();
+        if (auto* recorder = rt.find<GameRecorder>())
+            recorder->next = tracker_.get();
+        else
+            match_->observer = tracker_.get();
         autoplay_ = std::make_unique<Autoplay>(*match_);
     } else {
         autoplay_.reset();
     }
-    if (screen >= 0 && screen < 5) ++counts_.loads[size_t(screen)];
+    if (screen >= 0 && screen < int(counts_.loads.size())) ++counts_.loads[size_t(screen)];
 }
 
 void StormSession::press(ObjectHandle h) {
@@ -190,7 +230,7 @@ std::string StormSession::apply(const std::string& event) {
         Runtime& rt = *rt_;
         if (cmd == "load") {
             int n = -1;
-            if (!(in >> n) || n < 0 || n > 4) return bad();
+            if (!(in >> n) || n < 0 || n > kStatisticsScreen) return bad();
             rt.loadScreen(n);
         } else if (cmd == "press") {
             std::string name;

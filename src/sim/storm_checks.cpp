@@ -2,8 +2,10 @@
 #include <bit>
 #include <unordered_map>
 
+#include "match/mode_table.hpp"
 #include "sim/storm.hpp"
 #include "sim/storm_detail.hpp"
+#include "store/store.hpp"
 
 namespace pelvaro {
 
@@ -102,6 +104,8 @@ void StormSession::Tracker::onHandsCredited(int /*seat*/, int handsCredited) {
 void StormSession::Tracker::onGameEnd(const char*) {
     ended = true;
     ++session.counts_.gamesFinished[size_t(screen)];
+    ++session.sessionFinished_[size_t(screen)];
+    session.recordsChanged_ = true;
     if (hands != 13) fault("bad game end: the game ended after " + std::to_string(hands) + " hands");
 }
 
@@ -110,9 +114,32 @@ void StormSession::Tracker::onReset() {
     if (ended) resetSinceEnd = true;
 }
 
+std::string StormSession::checkRecords() {
+    if (!store_ || !recordsChanged_) return "";
+    recordsChanged_ = false;
+    if (!store_->notice().empty()) return "records: the store said '" + store_->notice() + "'";
+    std::array<uint64_t, 4> kept{};
+    for (const GameRecord& g : store_->games()) {
+        if (g.abandoned) continue;
+        const ModeInfo* mode = modeOfCliName(g.mode);
+        if (!mode) return "records: a game of no known mode ('" + g.mode + "')";
+        ++kept[size_t(mode->screen)];
+        if (g.hands.size() != 13 || g.ownHands + g.opponentHands + g.heldHands != 13 || g.result.empty())
+            return "records: a finished " + g.mode + " game kept with " + std::to_string(g.hands.size()) +
+                   " hands and counts " + std::to_string(g.ownHands) + "/" + std::to_string(g.opponentHands) +
+                   "/" + std::to_string(g.heldHands);
+    }
+    for (size_t s = 1; s <= 3; ++s)
+        if (kept[s] != sessionFinished_[s])
+            return "records: screen " + std::to_string(s) + " finished " + std::to_string(sessionFinished_[s]) +
+                   " games since the restart, the database keeps " + std::to_string(kept[s]);
+    return "";
+}
+
 std::string StormSession::check() {
     if (!pendingFault_.empty()) return std::exchange(pendingFault_, {});
     if (!rt_) return "";
+    if (std::string fault = checkRecords(); !fault.empty()) return fault;
     const Runtime& rt = *rt_;
     try {
         if (rt.quitRequested() &&

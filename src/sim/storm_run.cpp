@@ -130,7 +130,7 @@ std::string StormSession::nextEvent(Random& rng) {
             return "point " + fixed(rng.range(0, rt.width * 10) / 10.0, 1) + " " +
                    fixed(rng.range(0, rt.height * 10) / 10.0, 1);
         if (r < 63) return back();
-        if (r < 72) return "load " + std::to_string(rng.range(0, 5));
+        if (r < 72) return "load " + std::to_string(rng.range(0, 6));
         if (r < 85) return timeJump();
         if (r < 93) return longFrame();
         return "tick";
@@ -164,7 +164,7 @@ std::string StormSession::nextEvent(Random& rng) {
         return describe(buttons[rng.range(0, int(std::size(buttons)))], objects);
     }
     if (r < 60) return back();
-    if (r < 62) return "load " + std::to_string(rng.range(0, 5));
+    if (r < 62) return "load " + std::to_string(rng.range(0, 6));
     if (r < 78) return timeJump();
     if (r < 84) return longFrame();
     if (r < 86) return "tick";
