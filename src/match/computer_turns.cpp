@@ -15,6 +15,7 @@ constexpr SeatLanding kLanding[4] = {{0, -0.04f, 180}, {0.05f, 0, 270}, {0, 0.04
 }  // namespace
 
 void MatchController::computerTurn(int seat) {
+    turnPendingSeat = -1;
     if (currentHandCardArr.size() == 4) {
         calculateHandWinner();
         return;

@@ -4,6 +4,7 @@
 
 #include "match/held_modes.hpp"
 #include "match/single_sir.hpp"
+#include "match/table_marks.hpp"
 
 namespace pelvaro {
 
@@ -46,6 +47,7 @@ void SingleSir::removeCurrentHandCardAfterAnimationComplete() {
         currentHandCardArr.pop_back();
     }
     state_.creditHand();
+    showTurnMarks();  // the winner's lead may be pending
     checkGameEnd();
 }
 
@@ -138,6 +140,7 @@ void MatchController::checkGameEnd() {
     const char* text = state_.resultText();
     if (userHandCount != opponentHandCount) cue(userHandCount > opponentHandCount ? Sound::Win : Sound::Loss);
     setText(gameResultText, text);
+    showFinalScore(rt.scene, *this, userHandCount, opponentHandCount, heldHands());
     if (observer) observer->onGameEnd(text);
 }
 

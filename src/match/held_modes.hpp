@@ -41,7 +41,8 @@ class DoubleSir : public HeldModeController {
 
 class AceRule : public HeldModeController {
   public:
-    AceRule(Runtime& runtime, const GameTable& table) : HeldModeController(runtime, table, modeInfo(ModeId::AceRule)) {}
+    AceRule(Runtime& runtime, const GameTable& table)
+        : HeldModeController(runtime, table, modeInfo(ModeId::AceRule)) {}
     static thread_local std::weak_ptr<AceRule> instance;
 
   protected:

@@ -4,17 +4,19 @@
 #include <cmath>
 #include <string>
 
+#include "cards/card_notation.hpp"
+#include "match/table_marks.hpp"
 #include "presentation/screen_numbers.hpp"
 
 namespace pelvaro {
 
 MatchController::MatchController(Runtime& runtime, const GameTable& t, const ModeInfo& mode)
-    : Component(runtime), GameTable(t), mode_(mode), timings_(scaledTimings(mode.timings, runtime.settings.speed)) {}
+    : Component(runtime),
+      GameTable(t),
+      mode_(mode),
+      timings_(scaledTimings(mode.timings, runtime.settings.speed)) {}
 
-const char* seatName(int seat) {
-    static const char* const kNames[4] = {"You", "East", "Partner", "West"};
-    return seat >= 0 && seat < 4 ? kNames[seat] : "";
-}
+
 
 void MatchController::onCreate() {
     registerInstance();
@@ -55,12 +57,15 @@ void MatchController::updateUserImagesForSearchAnimation() {
         ++updateUserImageFunctionCallTime;
     } else {
         GameState = 1;
+        countdownFrom = rt.now();
         updateUserImageFunctionCallTime = 0;
     }
 }
 
 void MatchController::onFrame(float elapsed) {
-    if (GameState == 1) {
+    // A step that started the countdown inside this frame ran before this callback; the
+    // countdown starts on the next frame, as it does after play again.
+    if (GameState == 1 && countdownFrom <= rt.frameStart()) {
         if (gameStartSecondRemain > 0) {
             setLabelOn(textGameStart, true);
             gameStartSecondRemain -= elapsed;
@@ -103,11 +108,17 @@ void MatchController::resetGame() {
     user3ThrowSequenceCardArr.clear();
     resetHeldPile();
     hidealerIcon();
-    handsSoFar_.clear();
-    if (handsSoFarText) setText(handsSoFarText, "");
+    handsWon_ = 0;
+    showHandsSoFar();
     if (handWinnerText) setLabelOn(handWinnerText, false);
     if (btnLastHand) show(btnLastHand, false);
     if (lastHandView) show(lastHandView, false);
+    turnPendingSeat = -1;
+    turnShown = -2;
+    handsShown[0] = handsShown[1] = -1;
+    showTurnMarks();
+    showHandCounts();
+    showTrumpCaller(rt.scene, *this, -1);
 }
 
 // --- Commands -------------------------------------------------------------------------------
@@ -171,6 +182,7 @@ void MatchController::btnPlayAgain() {
     show(GameResultPopupViewcontainer, false);
     resetGame();
     GameState = 1;
+    countdownFrom = rt.now();
     if (rt.settings.skipIntro) gameStartSecondRemain = 0;
 }
 
@@ -187,7 +199,8 @@ bool MatchController::skip() {
 }
 
 bool MatchController::showLastHand() {
-    if (!lastHandView || state_.lastWinner() < 0 || rt.scene.at(lastHandView).active) return false;
+    if (!lastHandView || handsWon_ == 0 || rt.scene.at(lastHandView).active) return false;
+    showLastHandCards();
     show(lastHandView, true);
     return true;
 }
@@ -214,7 +227,8 @@ bool MatchController::onKey(const KeyPress& key) {
     if (humanTrumpChoicePending && key.key == Key::Char) {
         // S, H, C, D or 1-4 in that order.
         static const char kLetters[] = "shcd";
-        static const int32_t kSuits[] = {CardType::Spades, CardType::Hearts, CardType::Clubs, CardType::Diamonds};
+        static const int32_t kSuits[] = {CardType::Spades, CardType::Hearts, CardType::Clubs,
+                                         CardType::Diamonds};
         for (int i = 0; i < 4; ++i)
             if (key.ch == kLetters[i] || key.ch == '1' + i) return chooseTrump(kSuits[i]);
     }
@@ -243,7 +257,10 @@ bool MatchController::onKey(const KeyPress& key) {
     return false;
 }
 
-void MatchController::btnShowBackView() { show(backPopupViewcontainer, true); }
+void MatchController::btnShowBackView() {
+    if (!rt.scene.at(backPopupViewcontainer).active) showHandsSoFar();
+    show(backPopupViewcontainer, true);
+}
 void MatchController::btnHideBackView() { show(backPopupViewcontainer, false); }
 
 // --- Seats ----------------------------------------------------------------------------------
@@ -284,6 +301,27 @@ void MatchController::invokeTurn(int seat, double delay) {
         default:
             break;
     }
+    turnPendingSeat = seat;
+    showTurnMarks();
+}
+
+void MatchController::showTurnMarks() {
+    // The human's ripple means his turn; a computer seat's turn shows while its step is
+    // pending and the hand has room for its card.
+    int seat = -1;
+    if (rt.scene.at(userSeatBGCircle).active)
+        seat = 0;
+    else if (turnPendingSeat > 0 && currentHandCardArr.size() < 4)
+        seat = turnPendingSeat;
+    showTurn(rt.scene, *this, turnShown, seat);
+    turnShown = seat;
+}
+
+void MatchController::showHandCounts() {
+    showSideHands(rt.scene, *this, true, handsShown[0], userHandCount);
+    showSideHands(rt.scene, *this, false, handsShown[1], opponentHandCount);
+    handsShown[0] = userHandCount;
+    handsShown[1] = opponentHandCount;
 }
 
 ObjectHandle MatchController::playFromSeat(int seat, int index) {
@@ -338,26 +376,47 @@ void MatchController::cue(Sound sound) {
 }
 
 void MatchController::noteHandWon(std::span<const CardView> hand, const CardView& winner) {
-    handsSoFar_ += std::to_string(state_.handsPlayed() + 1) + ". " + seatName(winner.userPosition) + ", " +
-                   cardFaceName(winner.CardType, winner.CardValue).substr(5) + "\n";
-    if (handsSoFarText) setText(handsSoFarText, "Hands so far\n" + handsSoFar_);
-    if (!lastHandView) return;
-    for (size_t i = 0; i < 4 && i < hand.size(); ++i) {
-        rt.scene.at(lastHandCards[i]).sprite = cardFaceName(hand[i].CardType, hand[i].CardValue);
-        rt.scene.at(lastHandCards[i]).tint =
-            hand[i].CardType == hukamType ? GlobalVariable::HUKUM_CARD_COLOR : GlobalVariable::WHITE_CARD_COLOR;
-        setText(lastHandSeats[i], std::string(seatName(hand[i].userPosition)) +
-                                      (hand[i].userPosition == winner.userPosition ? " \u2605" : ""));
-    }
-    setText(lastHandTitle, "Hand " + std::to_string(state_.handsPlayed() + 1) + ": " +
-                               (winner.userPosition == 0 ? std::string("you win it")
-                                                         : std::string(seatName(winner.userPosition)) + " wins it"));
-    if (rt.settings.tableAids) {
-        setText(handWinnerText, winner.userPosition == 0 ? std::string("You win the hand")
-                                                         : std::string(seatName(winner.userPosition)) + " wins the hand");
+    // Only kept here; the texts are written when they are shown, as a simulation never looks.
+    for (size_t i = 0; i < 4 && i < hand.size(); ++i) lastHand_[i] = hand[i];
+    if (handsWon_ < kCardsPerSeat) handWinners_[size_t(handsWon_++)] = winner;
+    if (rt.settings.tableAids && handWinnerText) {
+        setText(handWinnerText, winner.userPosition == 0
+                                    ? std::string("You win the hand")
+                                    : std::string(seatName(winner.userPosition)) + " wins the hand");
         setLabelOn(handWinnerText, true);
         show(btnLastHand, true);
     }
+    if (lastHandView && rt.scene.at(lastHandView).active) showLastHandCards();
+    if (rt.scene.at(backPopupViewcontainer).active) showHandsSoFar();
+}
+
+void MatchController::showLastHandCards() {
+    if (handsWon_ == 0) return;
+    const CardView& winner = handWinners_[size_t(handsWon_ - 1)];
+    for (size_t i = 0; i < 4; ++i) {
+        const CardView& c = lastHand_[i];
+        rt.scene.at(lastHandCards[i]).sprite = cardFaceName(c.CardType, c.CardValue);
+        rt.scene.at(lastHandCards[i]).tint =
+            c.CardType == hukamType ? GlobalVariable::HUKUM_CARD_COLOR : GlobalVariable::WHITE_CARD_COLOR;
+        setText(lastHandSeats[i],
+                std::string(seatName(c.userPosition)) + (c.userPosition == winner.userPosition ? " \u2605" : ""));
+    }
+    setText(lastHandTitle, "Hand " + std::to_string(handsWon_) + ": " +
+                               (winner.userPosition == 0 ? std::string("you win it")
+                                                         : std::string(seatName(winner.userPosition)) + " wins it"));
+}
+
+void MatchController::showHandsSoFar() {
+    if (!handsSoFarText) return;
+    static const char* const kSuitSymbols[5] = {"", "\u2660", "\u2666", "\u2663", "\u2665"};
+    std::string text = handsWon_ ? "Hands won so far\n" : "";
+    for (int k = 0; k < handsWon_; ++k) {
+        const CardView& w = handWinners_[size_t(k)];
+        const std::string card = cardText(w);
+        text += std::to_string(k + 1) + ". " + seatName(w.userPosition) + " with " + card.substr(0, card.size() - 1) +
+                kSuitSymbols[w.CardType >= 1 && w.CardType <= 4 ? w.CardType : 0] + "\n";
+    }
+    setText(handsSoFarText, text);
 }
 
 void MatchController::showCounts() {
@@ -365,6 +424,7 @@ void MatchController::showCounts() {
     opponentHandCount = state_.opponentHandCount();
     setText(userHandCountText, std::to_string(userHandCount));
     setText(opponentHandCountText, std::to_string(opponentHandCount));
+    showHandCounts();
 }
 
 bool MatchController::mirrorsState() const {

@@ -134,6 +134,7 @@ class MatchController : public Component, protected GameTable {
         double moveTime, gap, seat3Gap;
     };
     void dealFaceDownCopies(const DealPattern& pattern);
+    Vec3 dealLanding(int seat) const;  // where seat's face-down copies come to rest
     void add5CardsToUserDeck();
     void addCardToUserDeck(const CardList& cards);
     virtual void decideTrump();
@@ -186,9 +187,13 @@ class MatchController : public Component, protected GameTable {
     int dealRandom(int lo, int hi);
     // The table aids after a hand is won: the winner's line, the last hand, the hands so far.
     void noteHandWon(std::span<const CardView> hand, const CardView& winner);
+    void showLastHandCards();
+    void showHandsSoFar();
     void playForcedCard();
     // The delay before the turn after a card: a finished hand is shown a moment at Instant.
-    double turnDelay() const { return timings_.nextTurn + (state_.hand().size() == 4 ? timings_.handShow : 0); }
+    double turnDelay() const {
+        return timings_.nextTurn + (state_.hand().size() == 4 ? timings_.handShow : 0);
+    }
 
     CardView& card(ObjectHandle h) { return rt.scene.at(h).card; }
     void setText(ObjectHandle label, const std::string& text) { rt.scene.at(label).text = text; }
@@ -209,7 +214,9 @@ class MatchController : public Component, protected GameTable {
     bool seeded_ = false;
     uint64_t dealSeed_ = 0, nextSeededGame_ = 0;
     Random gameRandom_{0};
-    std::string handsSoFar_;  // one line per hand won, for the leave-game view
+    std::array<CardView, 4> lastHand_{};  // the last hand won, in play order
+    std::array<CardView, kCardsPerSeat> handWinners_{};  // each hand's winning card so far
+    int handsWon_ = 0;
 
     // Fields in declaration order (the screen's objects come from GameTable).
     int GameState = 0;
@@ -231,6 +238,14 @@ class MatchController : public Component, protected GameTable {
     bool humanTrumpChoicePending = false;
     // Ours: the number the countdown text shows, so the text is rebuilt only when it changes.
     int countdownShown = -1;
+
+    // Ours: what the table shows of whose turn it is and of the counts (screens/table_marks).
+    int turnPendingSeat = -1;  // the seat whose turn step is scheduled and has not run
+    double countdownFrom = 0;  // when GameState last became 1
+    int turnShown = -2;        // the seat the turn marks show (-1 nobody, -2 not known)
+    int handsShown[2] = {-1, -1};  // the counts the side panels' marks show
+    void showTurnMarks();
+    void showHandCounts();
 };
 
 }  // namespace pelvaro

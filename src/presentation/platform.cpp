@@ -2,7 +2,13 @@
 
 #include <iostream>
 
+#include "cards/global_variable.hpp"
+
 namespace pelvaro {
+
+std::string storePageAddress(const Platform& p) {
+    return p.isPhone() ? "market://details?id=" + p.storeIdentifier() : GlobalVariable::StoreWebAddress;
+}
 
 LocalPlatform::LocalPlatform(Random random) : random_(random) {}
 

@@ -27,7 +27,13 @@ class Platform {
     virtual bool isAndroid() const = 0;
     // Plays a sound at `volume` (1..100); a device with no sound plays nothing.
     virtual void playSound(Sound /*sound*/, int /*volume*/) {}
+    // A phone has a store app; a desktop (which reports Android for the back key) or a browser
+    // has only the store's web page.
+    virtual bool isPhone() const { return false; }
 };
+
+// Where Rate us sends the player: the store app on a phone, the store's web page elsewhere.
+std::string storePageAddress(const Platform& platform);
 
 // The local stand-in: records every request so tests can read them; shows nothing.
 class LocalPlatform : public Platform {
@@ -43,6 +49,7 @@ class LocalPlatform : public Platform {
     std::string storeIdentifier() const override { return storeId; }
     bool isAndroid() const override { return true; }
     void playSound(Sound sound, int volume) override;
+    bool isPhone() const override { return phone; }
 
     void reseed(uint64_t seed) { random_ = Random(seed); }
     // Replaces the generator, e.g. with a scripted sequence in tests.
@@ -64,6 +71,7 @@ class LocalPlatform : public Platform {
     std::vector<std::string> openedUris;
     std::vector<Sound> soundsPlayed;
     std::string storeId = "com.pelvaro.cardgame";
+    bool phone = false;
 
   private:
     Random random_;

@@ -65,6 +65,9 @@ class Runtime {
     int width, height;
 
     double now() const { return now_; }
+    // When the frame now running began (its steps run first, at their own due times, then the
+    // frame callbacks at its end); between frames, the start of the last one.
+    double frameStart() const { return frameStart_; }
     int currentScreen() const { return screen_; }
     // Ends the current screen (its objects, steps and tweens) and builds screen n. A load asked
     // for inside a callback happens as soon as that callback returns.
@@ -132,6 +135,7 @@ class Runtime {
     std::vector<std::shared_ptr<Component>> components_;
     ObjectHandle canvas_;
     double now_ = 0;
+    double frameStart_ = 0;
     int screen_ = -1;
     int pendingLoad_ = -1;
     int dispatchDepth_ = 0;

@@ -34,7 +34,7 @@ void DashBoard::btn2Deck() { rt.loadScreen(modeInfo(ModeId::DoubleSir).screen); 
 void DashBoard::btn3Deck() { rt.loadScreen(modeInfo(ModeId::AceRule).screen); }
 void DashBoard::OnClickHowtoPlay() { rt.loadScreen(kRulesScreen); }
 void DashBoard::OnClickRateUs() {
-    rt.platform.openUri("market://details?id=" + rt.platform.storeIdentifier());
+    rt.platform.openUri(storePageAddress(rt.platform));
 }
 void DashBoard::OnClickShare() {
     rt.platform.share("Pelvaro Game",

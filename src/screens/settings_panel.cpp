@@ -33,7 +33,8 @@ SettingsPanel::SettingsPanel(Runtime& runtime) : Component(runtime) {
     view_ = kit.panel(rt.canvas(), "settingsView", {0, 0, 0}, W, H, dim);
     const ObjectHandle panel = kit.panel(view_, "settingsPanel", {0, 0, 0}, 620 * u, 500 * u, paper, 22 * u);
     rt.scene.at(panel).shadow = true;
-    kit.label(panel, "settingsTitle", {0, 206 * u, 0}, "Settings", {.size = 32 * u, .color = ink, .bold = true});
+    kit.label(panel, "settingsTitle", {0, 206 * u, 0}, "Settings",
+              {.size = 32 * u, .color = ink, .bold = true});
     const TextStyle rowText{.size = 20 * u, .color = ink, .left = true};
     auto row = [&](int k, const char* name, const char* text) {
         const float y = float(140 - 62 * k) * u;
@@ -47,8 +48,10 @@ SettingsPanel::SettingsPanel(Runtime& runtime) : Component(runtime) {
     sound_ = row(4, "btnSound", "Sound (M)");
     const float vy = float(140 - 62 * 5) * u;
     kit.label(panel, "settingsRowText", {-276 * u, vy + 12 * u, 0}, "Volume", rowText);
-    volumeDown_ = kit.button(panel, "btnVolumeDown", {130 * u, vy, 0}, 46 * u, 46 * u, "\u2212", slate, 24 * u);
-    volumeText_ = kit.label(panel, "volumeText", {190 * u, vy, 0}, "", {.size = 20 * u, .color = ink, .bold = true});
+    volumeDown_ =
+        kit.button(panel, "btnVolumeDown", {130 * u, vy, 0}, 46 * u, 46 * u, "\u2212", slate, 24 * u);
+    volumeText_ =
+        kit.label(panel, "volumeText", {190 * u, vy, 0}, "", {.size = 20 * u, .color = ink, .bold = true});
     volumeUp_ = kit.button(panel, "btnVolumeUp", {250 * u, vy, 0}, 46 * u, 46 * u, "+", slate, 24 * u);
     done_ = kit.button(panel, "btnSettingsDone", {0, -212 * u, 0}, 180 * u, 50 * u, "Done", green, 22 * u);
     rt.scene.setActive(view_, false);

@@ -14,8 +14,9 @@ class GameOverLine {
         const MatchController* match = rt.find<MatchController>();
         const bool over = match && match->state().phase() == Phase::GameOver;
         if (over && !reported_) {
-            std::printf("game over: %s: %s (own %d, opponents %d)\n", match->mode().name, match->state().resultText(),
-                        match->state().userHandCount(), match->state().opponentHandCount());
+            std::printf("game over: %s: %s (own %d, opponents %d)\n", match->mode().name,
+                        match->state().resultText(), match->state().userHandCount(),
+                        match->state().opponentHandCount());
             std::fflush(stdout);
         }
         reported_ = over;

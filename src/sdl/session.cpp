@@ -6,13 +6,14 @@
 #include <limits>
 
 #include "screens/screens.hpp"
+#include "sdl/url_opener.hpp"
 
 namespace pelvaro {
 
 DesktopPlatform::DesktopPlatform(Random random) : LocalPlatform(random) {
     echoLog = true;
     keepRecords = false;  // a long session must not grow without end
-    openUrl = [](const std::string& uri) { return SDL_OpenURL(uri.c_str()) == 0; };
+    openUrl = openUrlDirectly;
     copyToClipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
 }
 
@@ -30,8 +31,18 @@ void DesktopPlatform::openUri(const std::string& uri) {
     log((opened ? "open: " : "open failed: ") + uri);
 }
 
+namespace {
+// Whether the user named a video driver. An empty SDL_VIDEODRIVER names none: it is dropped,
+// so SDL and the checks below treat it as unset.
+bool videoDriverNamed() {
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (named && !*named) unsetenv("SDL_VIDEODRIVER");
+    return named && *named;
+}
+}  // namespace
+
 void preferOffscreenDriver() {
-    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (!videoDriverNamed()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 }
 
 std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& error) {
@@ -39,6 +50,7 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
     const auto files = findFontFiles(error);
     if (!files) return nullptr;
 
+    const bool driverNamed = videoDriverNamed();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -51,7 +63,7 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool invisible =
         driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (invisible && o.needDisplay && !std::getenv("SDL_VIDEODRIVER")) {
+    if (invisible && o.needDisplay && !driverNamed) {
         error =
             "no display found; to run without a screen set SDL_VIDEODRIVER=offscreen, or play headless with "
             "`pelvaro simulate`";
@@ -266,7 +278,17 @@ void Session::advance(float elapsed) {
     }
 }
 
-void Session::draw() { scene_->draw(*rt_, overlay_); }
+void Session::draw() {
+    // Some window systems (X without a window manager, after F11) change the size without a
+    // word; the view follows whatever size the window has now.
+    int pw = 0, ph = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) == 0 && pw > 0 && ph > 0 &&
+        (pw != scene_->view().pixelW || ph != scene_->view().pixelH)) {
+        updateView(false);
+        resizeSettle_ = 0.25f;
+    }
+    scene_->draw(*rt_, overlay_);
+}
 
 SDL_Surface* Session::capture() {
     const View& v = scene_->view();
@@ -288,6 +310,7 @@ namespace {
 bool anyShownTween(const Runtime& rt, ObjectHandle h) {
     const SceneObject& o = rt.scene.at(h);
     if (!o.active) return false;
+    if (o.pulses) return true;
     for (TweenKind k : {TweenKind::Move, TweenKind::Rotate, TweenKind::Scale})
         if (rt.tweens.hasTween(h, k)) return true;
     for (ObjectHandle c : o.children)
@@ -299,8 +322,7 @@ bool anyShownTween(const Runtime& rt, ObjectHandle h) {
 bool Session::moving() const {
     if (rt_->needsFrames() || overlay_.pressedFor > 0 || overlay_.noticeFor > 0 || resizeSettle_ >= 0)
         return true;
-    if (rt_->scene.alive(rt_->canvas()) && anyShownTween(*rt_, rt_->canvas())) return true;
-    return bool(SceneRenderer::thinkingSeat(*rt_));
+    return rt_->scene.alive(rt_->canvas()) && anyShownTween(*rt_, rt_->canvas());
 }
 
 }  // namespace pelvaro

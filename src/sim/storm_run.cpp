@@ -7,6 +7,7 @@
 #define PELVARO_STORM_DEATH_CALLBACK 1
 #endif
 
+#include "sim/stop_signal.hpp"
 #include "sim/storm.hpp"
 #include "sim/storm_detail.hpp"
 
@@ -52,22 +53,21 @@ void printSessionOnDeath() {
 using namespace storm_detail;
 
 const std::vector<std::string>& storm_detail::keyNames() {
-    static const std::vector<std::string> names = {"left", "right", "up",  "down", "enter", "space", "tab",
-                                                   "backtab", "s", "h", "c", "d", "l", "m", "1",
-                                                   "2", "3", "4", "5", "9", "0", "?"};
+    static const std::vector<std::string> names = {
+        "left", "right", "up", "down", "enter", "space", "tab", "backtab", "s", "h", "c",
+        "d",    "l",     "m",  "1",    "2",     "3",     "4",   "5",       "9", "0", "?"};
     return names;
 }
 
 std::optional<KeyPress> storm_detail::keyNamed(const std::string& name) {
-    const std::pair<const char*, Key> named[] = {{"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},
-                                                 {"down", Key::Down},   {"enter", Key::Enter}, {"space", Key::Space},
-                                                 {"tab", Key::Tab},     {"backtab", Key::BackTab}};
+    const std::pair<const char*, Key> named[] = {
+        {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},   {"down", Key::Down},
+        {"enter", Key::Enter}, {"space", Key::Space}, {"tab", Key::Tab}, {"backtab", Key::BackTab}};
     for (const auto& [n, k] : named)
         if (name == n) return KeyPress{k};
     if (name.size() == 1) return KeyPress{Key::Char, name[0]};
     return std::nullopt;
 }
-
 
 std::string StormSession::nextEvent(Random& rng) {
     if (!queued_.empty()) return std::exchange(queued_, {});
@@ -142,7 +142,7 @@ std::string StormSession::nextEvent(Random& rng) {
     if (r < 26) {  // a card of the human's row, often pressed twice as a person plays it
         const CardList& row = match_->seatCards(0);
         if (row.empty()) return pressAny();
-        const std::string e = "card " + cardName(scene.at(pick(row)).card);
+        const std::string e = "card " + cardText(scene.at(pick(row)).card);
         if (rng.range(0, 10) < 6) queued_ = e;
         return e;
     }
@@ -186,6 +186,10 @@ StormResult runStorm(const StormOptions& o) {
     __sanitizer_set_death_callback(printSessionOnDeath);
 #endif
     while (!(o.events && result.events >= o.events)) {
+        if (stopRequested()) {
+            result.stopped = true;
+            break;
+        }
         if (o.seconds > 0 &&
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= o.seconds)
             break;
@@ -221,6 +225,7 @@ StormResult runStorm(const StormOptions& o) {
 std::string replayEvents(const std::vector<std::string>& events) {
     StormSession s;
     for (const std::string& e : events) {
+        if (stopRequested()) return "";  // the caller sees the stop request and says so
         std::string fault = s.apply(e);
         if (!fault.empty()) return fault;
     }
@@ -233,8 +238,8 @@ std::vector<std::string> shrinkEvents(std::vector<std::string> events, int budge
     if (original.empty() || events.size() < 2) return events;
     auto fails = [&](const std::vector<std::string>& e) { return kind(replayEvents(e)) == original; };
     // Drop ever smaller runs of events (the restart at the head stays) while the failure stays.
-    for (size_t chunk = (events.size() - 1) / 2; chunk >= 1 && budget > 0; chunk /= 2) {
-        for (size_t i = 1; i < events.size() && budget > 0;) {
+    for (size_t chunk = (events.size() - 1) / 2; chunk >= 1 && budget > 0 && !stopRequested(); chunk /= 2) {
+        for (size_t i = 1; i < events.size() && budget > 0 && !stopRequested();) {
             std::vector<std::string> shorter(events.begin(), events.begin() + long(i));
             shorter.insert(shorter.end(), events.begin() + long(std::min(events.size(), i + chunk)),
                            events.end());
