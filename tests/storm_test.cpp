@@ -168,20 +168,6 @@ TEST(Storm, ReportsEachKindOfBrokenInvariant) {
     }
 }
 
-// The storm records its games in a database of its own and counts them there.
-TEST(Storm, NamesAFinishedGameTheDatabaseDoesNotKeep) {
-    StormSession s;
-    run(s, {"restart 1280 720 17 settle", "load 2", "autoplay 200 stay"});  // one game, kept
-    ASSERT_EQ(s.counts().gamesFinished[2], 1u);
-    run(s, {"press btnPlayAgain1"});
-    auto* recorder = s.runtime()->find<GameRecorder>();
-    ASSERT_NE(recorder, nullptr);
-    s.match()->observer = recorder->next;  // the next game goes past the recorder
-    std::string fault;
-    for (int i = 0; i < 400 && fault.empty(); ++i) fault = s.apply("autoplay 1 stay");
-    EXPECT_EQ(fault, "records: screen 2 finished 2 games since the restart, the database keeps 1");
-}
-
 // A controller whose fields the test can push out of range.
 class SpoiledSingleSir : public SingleSir {
   public:
@@ -209,6 +195,20 @@ TEST(Storm, ReportsAFieldOutOfRange) {
         static_cast<SpoiledSingleSir*>(s.match())->spoil(c.field, c.value);
         EXPECT_EQ(s.check().substr(0, c.reported.size()), c.reported);
     }
+}
+
+// The storm records its games in a database of its own and counts them there.
+TEST(Storm, NamesAFinishedGameTheDatabaseDoesNotKeep) {
+    StormSession s;
+    run(s, {"restart 1280 720 17 settle", "load 2", "autoplay 200 stay"});  // one game, kept
+    ASSERT_EQ(s.counts().gamesFinished[2], 1u);
+    run(s, {"press btnPlayAgain1"});
+    auto* recorder = s.runtime()->find<GameRecorder>();
+    ASSERT_NE(recorder, nullptr);
+    s.match()->observer = recorder->next;  // the next game goes past the recorder
+    std::string fault;
+    for (int i = 0; i < 400 && fault.empty(); ++i) fault = s.apply("autoplay 1 stay");
+    EXPECT_EQ(fault, "records: screen 2 finished 2 games since the restart, the database keeps 1");
 }
 
 // Each row builds one screen a little wrong and expects the storm to name it when it loads.

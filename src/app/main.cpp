@@ -17,6 +17,7 @@
 
 #include "app/stats_command.hpp"
 #include "match/mode_table.hpp"
+#include "sdl/sound_synth.hpp"
 #include "sdl/window.hpp"
 #include "sim/simulator.hpp"
 #include "sim/stop_signal.hpp"
@@ -222,6 +223,9 @@ int main(int argc, char** argv) {
                    "Play a seeded game offscreen, write PNG screenshots into DIR, exit");
     auto* modeOption = app.add_option(
         "--mode", mode, "Open this game directly (with --seed, that deal): single-sir, double-sir or ace-rule");
+    std::string soundCheckDir;
+    app.add_option("--sound-check", soundCheckDir,
+                   "Write each of the game's sounds as a WAV file into DIR, exit");
     app.add_option("--bench-frames", benchFrames,
                    "Draw N frames of the busiest table offscreen and report timings");
     std::string dataDir;
@@ -233,8 +237,8 @@ int main(int argc, char** argv) {
 
     const std::vector<CLI::Option*> windowOptions = {app.get_option("--size"), app.get_option("--seed"),
                                                      app.get_option("--screenshot"), app.get_option("--mode"),
-                                                     app.get_option("--bench-frames"), app.get_option("--data-dir"),
-                                                     app.get_option("--no-save")};
+                                                     app.get_option("--bench-frames"), app.get_option("--sound-check"),
+                                                     app.get_option("--data-dir"), app.get_option("--no-save")};
 
     auto* simulate = app.add_subcommand("simulate", "Play whole games headless, the computer in every seat");
     std::string simMode;
@@ -341,6 +345,7 @@ int main(int argc, char** argv) {
 
     if (*stats) return checkedOutput(runStatsCommand(statsDataDir, statsJson, std::cout, std::cerr));
 
+    if (!soundCheckDir.empty()) return checkedOutput(runSoundCheck(soundCheckDir));
     if (*storm) {
         installStopHandlers();
         return checkedOutput(runStormCommand(stormSeconds, stormSeed, stormEvents, stormShrink, stormReplay,

@@ -58,37 +58,23 @@ SettingsPanel::SettingsPanel(Runtime& runtime) : Component(runtime) {
 }
 
 void SettingsPanel::onCreate() {
-    auto bind = [this](ObjectHandle b, auto action) { rt.scene.at(b).listeners.push_back(action); };
     GameSettings& s = rt.settings;
-    bind(speed_, [this, &s] {
-        s.speed = GameSpeed((int(s.speed) + 1) % 4);
-        changed();
-    });
-    bind(skipIntro_, [this, &s] {
-        s.skipIntro = !s.skipIntro;
-        changed();
-    });
-    bind(forced_, [this, &s] {
-        s.autoPlayForced = !s.autoPlayForced;
-        changed();
-    });
-    bind(aids_, [this, &s] {
-        s.tableAids = !s.tableAids;
-        changed();
-    });
-    bind(sound_, [this, &s] {
-        s.sound = !s.sound;
-        changed();
-    });
-    bind(volumeDown_, [this, &s] {
-        s.volume = std::max(0, s.volume - 10);
-        changed();
-    });
-    bind(volumeUp_, [this, &s] {
-        s.volume = std::min(100, s.volume + 10);
-        changed();
-    });
-    bind(done_, [this] { close(); });
+    // Each button changes one setting, then the captions and whoever follows the settings.
+    auto bind = [this](ObjectHandle b, auto change) {
+        rt.scene.at(b).listeners.push_back([this, change] {
+            change();
+            changed();
+        });
+    };
+    auto flip = [](bool& option) { return [&option] { option = !option; }; };
+    bind(speed_, [&s] { s.speed = GameSpeed((int(s.speed) + 1) % 4); });
+    bind(skipIntro_, flip(s.skipIntro));
+    bind(forced_, flip(s.autoPlayForced));
+    bind(aids_, flip(s.tableAids));
+    bind(sound_, flip(s.sound));
+    bind(volumeDown_, [&s] { s.volume = std::max(0, s.volume - 10); });
+    bind(volumeUp_, [&s] { s.volume = std::min(100, s.volume + 10); });
+    rt.scene.at(done_).listeners.push_back([this] { close(); });
     refresh();
 }
 

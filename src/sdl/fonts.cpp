@@ -119,21 +119,19 @@ std::unique_ptr<Fonts> Fonts::open(const FontFiles& files, std::string& error) {
     return fonts;
 }
 
-Fonts::~Fonts() {
-    for (auto& [key, font] : open_) TTF_CloseFont(font);
-}
+Fonts::~Fonts() = default;
 
 TTF_Font* Fonts::get(Face face, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 1024);
     const auto key = std::make_pair(int(face), pixelSize);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    if (auto it = open_.find(key); it != open_.end()) return it->second.get();
     File& f = files_[int(face)];
     SDL_RWops* rw = SDL_RWFromConstMem(f.bytes.data(), int(f.bytes.size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     if (!font) return nullptr;
     if (f.synthBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    open_[key] = font;
+    open_[key] = FontPtr(font);
     return font;
 }
 

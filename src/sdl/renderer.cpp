@@ -46,18 +46,13 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Fonts& fonts, ArtCache& art
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
 }
 
-SceneRenderer::~SceneRenderer() {
-    for (auto& [key, t] : shapes_) SDL_DestroyTexture(t.texture);
-    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
-}
+SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::setView(const View& view, bool refresh) {
     view_ = view;
     if (!refresh) return;
     if (view.scale != artScale_) {
         artScale_ = view.scale;
-        for (auto& [key, t] : shapes_) SDL_DestroyTexture(t.texture);
-        for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
         shapes_.clear();
         texts_.clear();
     }
@@ -84,7 +79,6 @@ void SceneRenderer::draw(const Runtime& rt, const Overlay& overlay) {
         auto prune = [&](auto& cache) {
             for (auto it = cache.begin(); it != cache.end();) {
                 if (frame_ - it->second.used > 240) {
-                    SDL_DestroyTexture(it->second.texture);
                     it = cache.erase(it);
                 } else {
                     ++it;
@@ -249,10 +243,10 @@ void SceneRenderer::drawText(const TextLook& o, const Place& p) {
         const float d = std::max(1.0f, 0.06f * o.fontSize);
         if (Text* s = text(o.text, px, o.bold, o.wrap * view_.scale * q, o.left,
                            {0, 0, 0, scaleByte(o.color.a, 0.5f)}))
-            quad(s->texture, cx + d * p.sx, cy - d * p.sy, w, h, p.rot);
+            quad(s->texture.get(), cx + d * p.sx, cy - d * p.sy, w, h, p.rot);
         t->used = frame_;
     }
-    quad(t->texture, cx, cy, w, h, p.rot);
+    quad(t->texture.get(), cx, cy, w, h, p.rot);
 }
 
 void SceneRenderer::drawOverlay(const Runtime& rt, const Overlay& overlay) {
@@ -300,7 +294,7 @@ SDL_Texture* SceneRenderer::shape(Shape kind, float w, float h, float radius, Co
     const auto key = std::make_tuple(int(kind), pw, ph, pr, pack(color));
     if (auto it = shapes_.find(key); it != shapes_.end()) {
         it->second.used = frame_;
-        return it->second.texture;
+        return it->second.texture.get();
     }
     const float fw = float(pw), fh = float(ph), fr = float(pr);
     const float blur = kind == Shape::Shadow ? std::max(3.0f, 0.1f * std::min(w, h)) * view_.scale : 0;
@@ -334,15 +328,14 @@ SDL_Texture* SceneRenderer::shape(Shape kind, float w, float h, float radius, Co
                 }
             break;
     }
-    SDL_Surface* s = r.toSurface();
-    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
-    if (s) SDL_FreeSurface(s);
+    const SurfacePtr s = r.toSurface();
+    TexturePtr t(s ? SDL_CreateTextureFromSurface(renderer_, s.get()) : nullptr);
     if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     }
-    shapes_[key] = {t, frame_};
-    return t;
+    ShapeTexture& made = shapes_[key] = {std::move(t), frame_};
+    return made.texture.get();
 }
 
 SceneRenderer::Text* SceneRenderer::text(const std::string& s, float pixelSize, bool bold, float wrapPixels,
@@ -356,25 +349,24 @@ SceneRenderer::Text* SceneRenderer::text(const std::string& s, float pixelSize, 
     }
     TTF_Font* font = fonts_.get(bold ? Face::Bold : Face::Regular, px);
     if (!font) return nullptr;
-    SDL_Surface* surface = nullptr;
+    SurfacePtr surface;
     const SDL_Color ink{color.r, color.g, color.b, color.a};
     if (wrap > 0 || s.find('\n') != std::string::npos) {
         TTF_SetFontWrappedAlign(font, left ? TTF_WRAPPED_ALIGN_LEFT : TTF_WRAPPED_ALIGN_CENTER);
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), ink, uint32_t(wrap));
+        surface.reset(TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), ink, uint32_t(wrap)));
     } else {
-        surface = TTF_RenderUTF8_Blended(font, s.c_str(), ink);
+        surface.reset(TTF_RenderUTF8_Blended(font, s.c_str(), ink));
     }
     if (!surface) return nullptr;
     Text t;
-    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    t.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     t.w = surface->w;
     t.h = surface->h;
     t.used = frame_;
-    SDL_FreeSurface(surface);
     if (!t.texture) return nullptr;
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-    return &(texts_[key] = t);
+    SDL_SetTextureBlendMode(t.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture.get(), SDL_ScaleModeLinear);
+    return &(texts_[key] = std::move(t));
 }
 
 }  // namespace pelvaro

@@ -8,6 +8,7 @@
 
 #include "runtime/runtime.hpp"
 #include "sdl/art.hpp"
+#include "sdl/sdl_handles.hpp"
 #include "sdl/fonts.hpp"
 #include "sdl/view.hpp"
 
@@ -51,7 +52,7 @@ class SceneRenderer {
         float x, y, rot, sx, sy;
     };
     struct Text {
-        SDL_Texture* texture = nullptr;
+        TexturePtr texture;
         int w = 0, h = 0;
         uint64_t used = 0;
     };
@@ -93,7 +94,7 @@ class SceneRenderer {
     uint64_t frame_ = 0;
     bool software_ = false, smoothTurns_ = true;
     struct ShapeTexture {
-        SDL_Texture* texture = nullptr;
+        TexturePtr texture;
         uint64_t used = 0;
     };
     std::map<std::tuple<int, int, int, int, uint32_t>, ShapeTexture> shapes_;

@@ -31,6 +31,12 @@ void DesktopPlatform::openUri(const std::string& uri) {
     log((opened ? "open: " : "open failed: ") + uri);
 }
 
+void DesktopPlatform::playSound(Sound s, int volume) {
+    LocalPlatform::playSound(s, volume);
+    sound.play(s, volume);
+    if (const std::string line = sound.takeReport(); !line.empty()) log(line);
+}
+
 namespace {
 // Whether the user named a video driver. An empty SDL_VIDEODRIVER names none: it is dropped,
 // so SDL and the checks below treat it as unset.
@@ -123,6 +129,7 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
 }
 
 Session::~Session() {
+    if (platform_) platform_->sound.close();  // its opener may be starting SDL's audio
     // Textures and fonts go before the renderer and the font library they belong to.
     rt_.reset();
     scene_.reset();

@@ -13,6 +13,7 @@
 #include "sdl/art.hpp"
 #include "sdl/fonts.hpp"
 #include "sdl/renderer.hpp"
+#include "sdl/sound.hpp"
 
 namespace pelvaro {
 
@@ -24,12 +25,15 @@ class DesktopPlatform : public LocalPlatform {
     explicit DesktopPlatform(Random random);
     void share(const std::string& title, const std::string& text) override;
     void openUri(const std::string& uri) override;
+    void playSound(Sound sound, int volume) override;
 
     std::function<bool(const std::string&)> openUrl;          // openUrlDirectly unless replaced
     std::function<bool(const std::string&)> copyToClipboard;  // SDL_SetClipboardText unless replaced
     // The latest notice for the screen, handed out once.
     std::string takeNotice() { return std::exchange(notice_, {}); }
     void notify(std::string notice) { notice_ = std::move(notice); }
+
+    SoundOutput sound;  // opened on the first sound asked for
 
   private:
     std::string notice_;
