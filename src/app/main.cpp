@@ -230,15 +230,15 @@ int main(int argc, char** argv) {
                    "Draw N frames of the busiest table offscreen and report timings");
     std::string dataDir;
     bool noSave = false;
-    auto* dataDirOption = app.add_option("--data-dir", dataDir,
+    app.add_option("--data-dir", dataDir,
                    "Keep settings and games played in DIR (default $XDG_DATA_HOME/pelvaro, else "
                    "~/.local/share/pelvaro)");
     app.add_flag("--no-save", noSave, "Keep nothing of this run");
 
     const std::vector<CLI::Option*> windowOptions = {app.get_option("--size"), app.get_option("--seed"),
                                                      app.get_option("--screenshot"), app.get_option("--mode"),
-                                                     app.get_option("--bench-frames"),
-                                                     app.get_option("--sound-check")};
+                                                     app.get_option("--bench-frames"), app.get_option("--sound-check"),
+                                                     app.get_option("--data-dir"), app.get_option("--no-save")};
 
     auto* simulate = app.add_subcommand("simulate", "Play whole games headless, the computer in every seat");
     std::string simMode;
@@ -274,7 +274,7 @@ int main(int argc, char** argv) {
     auto* stats = app.add_subcommand("stats", "Print the statistics of the games kept");
     std::string statsDataDir;
     bool statsJson = false;
-    auto* statsDataDirOption = stats->add_option("--data-dir", statsDataDir, "The folder the games are kept in");
+    stats->add_option("--data-dir", statsDataDir, "The folder the games are kept in");
     stats->add_flag("--json", statsJson, "Print JSON instead of a table");
 
     try {
@@ -343,9 +343,7 @@ int main(int argc, char** argv) {
         return checkedOutput(runSimulate(o, std::cout, std::cerr));
     }
 
-    if (*stats)
-        return checkedOutput(
-            runStatsCommand(statsDataDir.empty() ? dataDir : statsDataDir, statsJson, std::cout, std::cerr));
+    if (*stats) return checkedOutput(runStatsCommand(statsDataDir, statsJson, std::cout, std::cerr));
 
     if (!soundCheckDir.empty()) return checkedOutput(runSoundCheck(soundCheckDir));
     if (*storm) {

@@ -80,10 +80,6 @@ void GameArchive::loadSettings(GameSettings& settings) {
 
 void GameArchive::keepSettings(const GameSettings& settings) {
     if (!store_) return;
-    if (kept_ && kept_->speed == settings.speed && kept_->skipIntro == settings.skipIntro &&
-        kept_->autoPlayForced == settings.autoPlayForced && kept_->tableAids == settings.tableAids &&
-        kept_->sound == settings.sound && kept_->volume == settings.volume)
-        return;  // asked every frame; nothing to write
     const GameSettings before = kept_.value_or(GameSettings{});
     bool changed = false;
     for (const SettingKey& k : kSettingKeys) {
