@@ -124,11 +124,20 @@ struct Table {
         }
         return left;
     }
-    // Where a deal copy of seat s lands.
+    // Where a deal copy of seat s lands: that far from its seat in that direction, shortened
+    // only as much as it takes for the whole copy to rest on the screen.
     Vec3 dealTarget(int s) const {
         const Vec3 p = rt.scene.worldPosition(seat(s));
         const Vec3 offset[4] = {{-500, -400, 0}, {500, 0, 0}, {0, 500, 0}, {-500, 0, 0}};
-        return p + offset[s];
+        const Vec3 o = offset[s];
+        const SceneObject& back = rt.scene.at(t().backsideCardObj);
+        const float W = float(rt.width), H = float(rt.height);
+        float k = 1;
+        if (o.x < 0) k = std::min(k, (p.x - back.width / 2) / -o.x);
+        if (o.x > 0) k = std::min(k, (W - back.width / 2 - p.x) / o.x);
+        if (o.y < 0) k = std::min(k, (p.y - back.height / 2) / -o.y);
+        if (o.y > 0) k = std::min(k, (H - back.height / 2 - p.y) / o.y);
+        return p + Vec3{k * o.x, k * o.y, 0};
     }
 };
 

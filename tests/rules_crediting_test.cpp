@@ -110,6 +110,17 @@ TEST(Crediting, AceRuleHoldsBackWinsMadeWithAnAce) {
         {"contrast: an ace pair empties the record", "1A 1A 1x", "- - -", 0, 0, 3},
         {"contrast: an ace pair at the end still collects", ROTATE_9 "1x 2x 3x 3A",
          "- - - - - - - - - - - - O13", 0, 13, 0},
+        // Aces by two different seats in a row leave both on record: only one seat's ace pair
+        // empties it.
+        {"first-hand ace, then another seat's ace: the second seat's x collects", "1A 2A 2x", "- - U3*", 3,
+         0, 0},
+        {"the same by the opponents", "0A 1A 1x", "- - O3*", 0, 3, 0},
+        {"after a take, aces by two seats: the later seat's x collects", "1x 1x 1x 1A 3A 3x",
+         "- - O3* - - O3*", 0, 6, 0},
+        {"after a take, aces by one seat are wiped: its x does not collect", "1x 1x 1x 3A 3A 3x",
+         "- - O3* - - -", 0, 3, 3},
+        {"aces by two seats at the end: the last winner's side takes all", ROTATE_9 "1x 2x 0A 3A",
+         "- - - - - - - - - - - - O13", 0, 13, 0},
     };
     expectCredits(Crediting::HeldPileAces, kCases);
 }

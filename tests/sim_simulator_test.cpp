@@ -16,7 +16,8 @@ namespace {
 std::string traceOf(int screen, uint64_t games, uint64_t seed, int jobs, ModeStats* stats = nullptr,
                     Engine engine = Engine::Full) {
     std::ostringstream out;
-    const ModeStats s = simulateMode(*modeOfScreen(screen), engine, games, seed, jobs, &out, false);
+    const ModeStats s =
+        simulateMode(*modeOfScreen(screen), engine, GameSpeed::Normal, games, seed, jobs, &out, false);
     if (stats) *stats = s;
     return out.str();
 }

@@ -2,11 +2,16 @@
 // runs repeat from their seed, and the faults it found stay mended.
 #include "sim/storm.hpp"
 
+#include "match/single_sir.hpp"
+#include "screens/game_screen_design.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "screens/game_archive.hpp"
 
 namespace pelvaro {
 namespace {
@@ -46,7 +51,7 @@ TEST(Storm, RunsCleanOnSeveralSeedsOverEveryScreenAndMode) {
         for (size_t i = 0; i < all.gamesFinished.size(); ++i)
             all.gamesFinished[i] += r.counts.gamesFinished[i];
     }
-    for (int screen = 0; screen < 5; ++screen)
+    for (int screen = 0; screen < int(all.loads.size()); ++screen)
         EXPECT_GT(all.loads[size_t(screen)], 0u) << "screen " << screen;
     for (int screen = 1; screen <= 3; ++screen)
         EXPECT_GT(all.gamesFinished[size_t(screen)], 0u) << "no game ended on screen " << screen;
@@ -107,6 +112,50 @@ TEST(Storm, ReportsEachKindOfBrokenInvariant) {
              std::swap(scene.at(seat[0]).card, scene.at(seat[1]).card);
          },
          "mirror"},
+        {"a countdown below zero", 1, [](StormSession& s) { return s.match()->gameState() == 1; },
+         [](StormSession& s) {
+             s.runtime()->scene.at(s.match()->table().textGameStart).text = "New Game starts in -1 Seconds";
+         },
+         "countdown"},
+        {"the dealer marker beside the trump caller himself", 2, handsPlayed,
+         [](StormSession& s) {
+             const GameTable& t = s.match()->table();
+             const ObjectHandle markers[4] = {t.dealerObjectUser, t.dealerObjectUser1, t.dealerObjectUser2,
+                                              t.dealerObjectUser3};
+             for (ObjectHandle m : markers) s.runtime()->scene.setActive(m, false);
+             s.runtime()->scene.setActive(markers[s.match()->trumpCaller()], true);
+         },
+         "dealer marker"},
+        {"a result popup in mid-game", 3, handsPlayed,
+         [](StormSession& s) {
+             s.runtime()->scene.setActive(s.match()->table().GameResultPopupViewcontainer, true);
+         },
+         "result popup"},
+        {"a card in two seat lists", 1, handsPlayed,
+         [](StormSession& s) {
+             const ObjectHandle c = s.match()->seatCards(1).front();
+             const_cast<CardList&>(s.match()->seatCards(3)).push_back(c);
+         },
+         "two lists"},
+        {"a card that says it belongs to another seat", 2, handsPlayed,
+         [](StormSession& s) {
+             s.runtime()->scene.at(s.match()->seatCards(2).front()).card.userPosition = 1;
+         },
+         "seat"},
+        {"a card twice in the hand in progress", 3,
+         [](StormSession& s) { return !s.match()->currentHand().empty() && s.match()->currentHand().size() < 4; },
+         [](StormSession& s) {
+             CardList& hand = const_cast<CardList&>(s.match()->currentHand());
+             hand.push_back(hand.front());
+         },
+         "duplicate"},
+        {"a hand of five cards", 1,
+         [](StormSession& s) { return !s.match()->currentHand().empty() && s.match()->currentHand().size() < 4; },
+         [](StormSession& s) {
+             CardList& hand = const_cast<CardList&>(s.match()->currentHand());
+             while (hand.size() < 5) hand.push_back(s.runtime()->scene.clone(s.match()->table().cardTemplate));
+         },
+         "size"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -117,6 +166,49 @@ TEST(Storm, ReportsEachKindOfBrokenInvariant) {
         c.plant(s);
         EXPECT_EQ(s.check().substr(0, c.reported.size()), c.reported);
     }
+}
+
+// A controller whose fields the test can push out of range.
+class SpoiledSingleSir : public SingleSir {
+  public:
+    using SingleSir::SingleSir;
+    void spoil(int field, int value) { (field == 0 ? GameState : field == 1 ? hukamType : trumpCallerPosition) = value; }
+};
+
+TEST(Storm, ReportsAFieldOutOfRange) {
+    struct Case {
+        int field, value;
+        std::string reported;
+    };
+    const Case kCases[] = {{0, 3, "range: GameState"}, {1, 5, "range: hukamType"}, {2, 4, "range: trumpCallerPosition"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.reported);
+        StormSession s([](Runtime& rt, int screen) {
+            if (screen == 1)
+                rt.addComponent<SpoiledSingleSir>(buildGameScreen(rt, false));
+            else
+                buildScreen(rt, screen);
+        });
+        run(s, {"restart 1280 720 17 full", "load 1"});
+        tickUntil(s, [&] { return s.match()->ownSideHands() + s.match()->opponentHands() > 0; });
+        ASSERT_EQ(s.check(), "");
+        static_cast<SpoiledSingleSir*>(s.match())->spoil(c.field, c.value);
+        EXPECT_EQ(s.check().substr(0, c.reported.size()), c.reported);
+    }
+}
+
+// The storm records its games in a database of its own and counts them there.
+TEST(Storm, NamesAFinishedGameTheDatabaseDoesNotKeep) {
+    StormSession s;
+    run(s, {"restart 1280 720 17 settle", "load 2", "autoplay 200 stay"});  // one game, kept
+    ASSERT_EQ(s.counts().gamesFinished[2], 1u);
+    run(s, {"press btnPlayAgain1"});
+    auto* recorder = s.runtime()->find<GameRecorder>();
+    ASSERT_NE(recorder, nullptr);
+    s.match()->observer = recorder->next;  // the next game goes past the recorder
+    std::string fault;
+    for (int i = 0; i < 400 && fault.empty(); ++i) fault = s.apply("autoplay 1 stay");
+    EXPECT_EQ(fault, "records: screen 2 finished 2 games since the restart, the database keeps 1");
 }
 
 // Each row builds one screen a little wrong and expects the storm to name it when it loads.
@@ -169,6 +261,10 @@ TEST(Storm, FaultsFoundStayMended) {
          {"restart 2560 1440 1511898774147047558 full", "load 1", "press btnBack", "press btnQuit",
           "back-down", "advance 0.339"},
          true},
+        {"a speed raised mid-game: an earlier collection's clean-up takes only the cards it collected",
+         {"restart 1280 720 7435826714560987422 full", "load 3", "speed 0", "autoplay 145.0 stay", "speed 3",
+          "autoplay 21.1 again"},
+         false},
         {"cloning a card while the object pool grows copies the template, not freed memory",
          {"restart 1280 720 1 full", "load 2", "advance 15"},
          false},

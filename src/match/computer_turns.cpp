@@ -15,6 +15,7 @@ constexpr SeatLanding kLanding[4] = {{0, -0.04f, 180}, {0.05f, 0, 270}, {0, 0.04
 }  // namespace
 
 void MatchController::computerTurn(int seat) {
+    turnPendingSeat = -1;
     if (currentHandCardArr.size() == 4) {
         calculateHandWinner();
         return;
@@ -35,7 +36,7 @@ void MatchController::computerTurn(int seat) {
     rt.tweens.move(c, {halfW() + land.dxOfW * W(), halfH() + land.dyOfW * W(), 0},
                    float(timings_.throwFlight));
     if (cardOf(c).CardType == hukamType) tint(c, GlobalVariable::HUKUM_CARD_COLOR);
-    invokeTurn(nextSeat(seat), timings_.nextTurn);
+    invokeTurn(nextSeat(seat), turnDelay());
 }
 
 void MatchController::decideRandomUserTurn() {

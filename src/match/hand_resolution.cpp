@@ -4,6 +4,7 @@
 
 #include "match/held_modes.hpp"
 #include "match/single_sir.hpp"
+#include "match/table_marks.hpp"
 
 namespace pelvaro {
 
@@ -21,6 +22,7 @@ void SingleSir::calculateHandWinner() {
     Scene& scene = rt.scene;
     const MatchEvents events = state_.resolveHand();
     const CardView winner = find(events, MatchEvent::Kind::HandWon)->card;
+    cue(Sound::HandWon);
     if (!userCardArr.empty()) invokeTurn(winner.userPosition, timings_.winnerLead);
     const ObjectHandle pile = winner.userTeamMate ? userHandObject : opponentHandObject;
     const Vec3 to = scene.worldPosition(pile);
@@ -30,6 +32,7 @@ void SingleSir::calculateHandWinner() {
         rt.tweens.move(c, {to.x, to.y, 0}, float(timings_.handFlight));
     }
     showCounts();
+    noteHandWon(state_.hand(), winner);
     if (observer) {
         observer->onHandResolved(state_.hand(), winner);
         observer->onHandsCredited(winner.userPosition, 1);
@@ -44,6 +47,7 @@ void SingleSir::removeCurrentHandCardAfterAnimationComplete() {
         currentHandCardArr.pop_back();
     }
     state_.creditHand();
+    showTurnMarks();  // the winner's lead may be pending
     checkGameEnd();
 }
 
@@ -51,6 +55,7 @@ void HeldModeController::calculateHandWinner() {
     Scene& scene = rt.scene;
     const MatchEvents events = state_.resolveHand();
     const CardView winner = find(events, MatchEvent::Kind::HandWon)->card;
+    cue(Sound::HandWon);
     lastHandWinnerPosition = winner.userPosition;
     unAssignHandCardArr.insert(unAssignHandCardArr.end(), currentHandCardArr.begin(),
                                currentHandCardArr.end());
@@ -65,6 +70,7 @@ void HeldModeController::calculateHandWinner() {
     }
     unAssignHandCount = state_.heldHands();
     setText(unAssignHandText, std::to_string(unAssignHandCount));
+    noteHandWon(state_.hand(), winner);
     if (observer) observer->onHandResolved(state_.hand(), winner);
     invoke<&HeldModeController::removeCurrentHandCardAfterAnimationComplete>(
         "removeCurrentHandCardAfterAnimationComplete", timings_.heldCleanUp);
@@ -93,16 +99,20 @@ void HeldModeController::removeCurrentHandCardAfterAnimationComplete() {
 
 void HeldModeController::collectHeldHands(int receiver, int hands) {
     Scene& scene = rt.scene;
+    cue(Sound::PileCollected);
     unAssignHandCount = 0;
     setText(unAssignHandText, "0");
     invoke<&HeldModeController::removeUnassignCards>("removeUnassignCards", timings_.pileClear);
-    const size_t n = unAssignHandCardArr.size();
+    // Cards an earlier collection took may still wait for their clean-up when a speed change
+    // has quickened the game: only the cards after them are this collection's.
+    const size_t from = collectedCards, n = unAssignHandCardArr.size() - from;
+    collectedCards = unAssignHandCardArr.size();
     const ObjectHandle pile = isOwnSide(receiver) ? userHandObject : opponentHandObject;
     showCounts();
     const Vec3 to = scene.worldPosition(pile);
     const float flight = float(timings_.pileFlight), stagger = float(timings_.pileStagger);
     for (size_t k = 0; k < n; ++k) {
-        const ObjectHandle c = unAssignHandCardArr[k];
+        const ObjectHandle c = unAssignHandCardArr[from + k];
         scene.setParent(c, pile, true);
         rt.tweens.rotateZ(c, 0, flight);
         rt.tweens.move(c, {to.x, to.y, 0}, flight, {.delay = float(k) * stagger / float(n)});
@@ -111,10 +121,10 @@ void HeldModeController::collectHeldHands(int receiver, int hands) {
 }
 
 void HeldModeController::removeUnassignCards() {
-    while (!unAssignHandCardArr.empty()) {
-        rt.scene.destroy(unAssignHandCardArr.back());
-        unAssignHandCardArr.pop_back();
-    }
+    // The collected cards, last to first; hands held since (none at one speed) stay held.
+    for (size_t k = collectedCards; k-- > 0;) rt.scene.destroy(unAssignHandCardArr[k]);
+    unAssignHandCardArr.erase(unAssignHandCardArr.begin(), unAssignHandCardArr.begin() + ptrdiff_t(collectedCards));
+    collectedCards = 0;
 }
 
 void HeldModeController::setCrownToCenterAndHide() {
@@ -131,7 +141,9 @@ void MatchController::checkGameEnd() {
     rt.tweens.scale(GameResultPopupView, {0, 0, z}, 0);
     rt.tweens.scale(GameResultPopupView, {1, 1, z}, float(timings_.resultPopup));
     const char* text = state_.resultText();
+    if (userHandCount != opponentHandCount) cue(userHandCount > opponentHandCount ? Sound::Win : Sound::Loss);
     setText(gameResultText, text);
+    showFinalScore(rt.scene, *this, userHandCount, opponentHandCount, heldHands());
     if (observer) observer->onGameEnd(text);
 }
 

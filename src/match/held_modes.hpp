@@ -26,6 +26,7 @@ class HeldModeController : public MatchController {
 
     int unAssignHandCount = 0;
     CardList unAssignHandCardArr;
+    size_t collectedCards = 0;  // ours: how many cards at its front are collected, waiting to go
     int lastHandWinnerPosition = 0;
 };
 
@@ -41,7 +42,8 @@ class DoubleSir : public HeldModeController {
 
 class AceRule : public HeldModeController {
   public:
-    AceRule(Runtime& runtime, const GameTable& table) : HeldModeController(runtime, table, modeInfo(ModeId::AceRule)) {}
+    AceRule(Runtime& runtime, const GameTable& table)
+        : HeldModeController(runtime, table, modeInfo(ModeId::AceRule)) {}
     static thread_local std::weak_ptr<AceRule> instance;
 
   protected:

@@ -1,5 +1,6 @@
 // The human's card row: measuring, laying out, whose cards may be played, the two-press play.
 #include <algorithm>
+#include <bit>
 #include <string>
 
 #include "match/match_controller.hpp"
@@ -26,6 +27,10 @@ void MatchController::setUserDeckCard() {
     const int n = int(userCardArr.size());
     const float x0 = scene.layoutSlot(userCardHolderPanel, 0, n).x;
     const float step = scene.layoutSlot(userCardHolderPanel, 1, n).x - x0;
+    // The cards he has not seen yet come from where his face-down copies lay.
+    const Vec3 dealt = dealLanding(0);
+    for (ObjectHandle c : userCardArr)
+        if (!scene.at(c).parent) scene.setWorldPosition(c, dealt);
     for (ObjectHandle c : userCardArr) {
         scene.setParent(c, centerPanel, true);
         rt.tweens.scale(c, {1, 1, scene.at(c).localScale.z}, 0);
@@ -56,12 +61,16 @@ void MatchController::resetDeckCardPosition() {
 }
 
 void MatchController::setUserTurn() {
+    turnPendingSeat = -1;
     if (currentHandCardArr.size() == 4) {
         calculateHandWinner();
         return;
     }
     show(userSeatBGCircle, true);
     isUserturn = true;
+    showTurnMarks();
+    if (rt.settings.autoPlayForced && std::popcount(state_.legalCards(0)) == 1)
+        invoke<&MatchController::playForcedCard>("playForcedCard", timings_.forcedCard);
     if (currentHandCardArr.empty()) {
         tintUserCardsForLead();
         return;
@@ -80,7 +89,16 @@ void MatchController::setUserTurn() {
     }
 }
 
+void MatchController::playForcedCard() {
+    const uint32_t legal = state_.legalCards(0);
+    if (isUserturn && std::popcount(legal) == 1) playCard(std::countr_zero(legal));
+}
+
 void MatchController::onPointerDown(ObjectHandle pressed) {
+    if (pressed && (pressed == rt.canvas() || pressed == centerPanel)) {
+        skip();  // a press on the empty table
+        return;
+    }
     if (!pressed || !isUserturn || !rt.scene.alive(pressed)) return;
     const SceneObject& o = rt.scene.at(pressed);
     if (!o.hasCard || o.name != Constants::USER_CARD) return;
@@ -125,8 +143,8 @@ void MatchController::setUserSelectedCard(ObjectHandle pressed) {
     resetDeckCardPosition();
     isUserturn = false;
     userSelectedCard = {};
-    invoke<&MatchController::user1Turn>("user1Turn", timings_.nextTurn);
     show(userSeatBGCircle, false);
+    invokeTurn(1, turnDelay());
 }
 
 }  // namespace pelvaro

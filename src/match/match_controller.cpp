@@ -4,12 +4,19 @@
 #include <cmath>
 #include <string>
 
+#include "cards/card_notation.hpp"
+#include "match/table_marks.hpp"
 #include "presentation/screen_numbers.hpp"
 
 namespace pelvaro {
 
 MatchController::MatchController(Runtime& runtime, const GameTable& t, const ModeInfo& mode)
-    : Component(runtime), GameTable(t), mode_(mode), timings_(mode.timings) {}
+    : Component(runtime),
+      GameTable(t),
+      mode_(mode),
+      timings_(scaledTimings(mode.timings, runtime.settings.speed)) {}
+
+
 
 void MatchController::onCreate() {
     registerInstance();
@@ -30,6 +37,13 @@ void MatchController::onCreate() {
     bind(btnBack, [this] { showBackView(); });
     bind(btnCloseBackView, [this] { hideBackView(); });
     bind(btnPlayAgain1, [this] { playAgain(); });
+    if (btnLastHand) bind(btnLastHand, [this] { showLastHand(); });
+    if (btnCloseLastHand) bind(btnCloseLastHand, [this] { hideLastHand(); });
+    if (rt.settings.skipIntro) {  // straight to the draw: no search, no countdown
+        rt.steps.clear();
+        GameState = 1;
+        gameStartSecondRemain = 0;
+    }
 }
 
 void MatchController::updateUserImagesForSearchAnimation() {
@@ -43,18 +57,22 @@ void MatchController::updateUserImagesForSearchAnimation() {
         ++updateUserImageFunctionCallTime;
     } else {
         GameState = 1;
+        countdownFrom = rt.now();
         updateUserImageFunctionCallTime = 0;
     }
 }
 
 void MatchController::onFrame(float elapsed) {
-    if (GameState == 1) {
+    // A step that started the countdown inside this frame ran before this callback; the
+    // countdown starts on the next frame, as it does after play again.
+    if (GameState == 1 && countdownFrom <= rt.frameStart()) {
         if (gameStartSecondRemain > 0) {
             setLabelOn(textGameStart, true);
             gameStartSecondRemain -= elapsed;
             // A long frame can overshoot zero; the countdown never shows a negative number.
             const int seconds = std::max(0, int(std::trunc(gameStartSecondRemain)));
             if (seconds != countdownShown) {  // the text changes once a second, not every frame
+                if (countdownShown >= 0) cue(Sound::CountdownTick);
                 countdownShown = seconds;
                 setText(textGameStart, "New Game starts in " + std::to_string(seconds) + " Seconds");
             }
@@ -90,6 +108,17 @@ void MatchController::resetGame() {
     user3ThrowSequenceCardArr.clear();
     resetHeldPile();
     hidealerIcon();
+    handsWon_ = 0;
+    showHandsSoFar();
+    if (handWinnerText) setLabelOn(handWinnerText, false);
+    if (btnLastHand) show(btnLastHand, false);
+    if (lastHandView) show(lastHandView, false);
+    turnPendingSeat = -1;
+    turnShown = -2;
+    handsShown[0] = handsShown[1] = -1;
+    showTurnMarks();
+    showHandCounts();
+    showTrumpCaller(rt.scene, *this, -1);
 }
 
 // --- Commands -------------------------------------------------------------------------------
@@ -153,9 +182,85 @@ void MatchController::btnPlayAgain() {
     show(GameResultPopupViewcontainer, false);
     resetGame();
     GameState = 1;
+    countdownFrom = rt.now();
+    if (rt.settings.skipIntro) gameStartSecondRemain = 0;
 }
 
-void MatchController::btnShowBackView() { show(backPopupViewcontainer, true); }
+bool MatchController::waitsForHuman() const {
+    auto shown = [this](ObjectHandle h) { return h && rt.scene.at(h).active; };
+    return isUserturn || humanTrumpChoicePending || shown(GameResultPopupViewcontainer) ||
+           shown(backPopupViewcontainer) || shown(lastHandView);
+}
+
+bool MatchController::skip() {
+    if (waitsForHuman()) return false;
+    rt.requestFastForward([this] { return waitsForHuman(); });
+    return true;
+}
+
+bool MatchController::showLastHand() {
+    if (!lastHandView || handsWon_ == 0 || rt.scene.at(lastHandView).active) return false;
+    showLastHandCards();
+    show(lastHandView, true);
+    return true;
+}
+
+bool MatchController::hideLastHand() {
+    if (!lastHandView || !rt.scene.at(lastHandView).active) return false;
+    show(lastHandView, false);
+    return true;
+}
+
+void MatchController::applySettings() { timings_ = scaledTimings(mode_.timings, rt.settings.speed); }
+
+void MatchController::seedDeals(uint64_t seed, uint64_t firstGame) {
+    seeded_ = true;
+    dealSeed_ = seed;
+    nextSeededGame_ = firstGame;
+}
+
+int MatchController::dealRandom(int lo, int hi) {
+    return seeded_ ? gameRandom_.range(lo, hi) : rt.platform.randomRange(lo, hi);
+}
+
+bool MatchController::onKey(const KeyPress& key) {
+    if (humanTrumpChoicePending && key.key == Key::Char) {
+        // S, H, C, D or 1-4 in that order.
+        static const char kLetters[] = "shcd";
+        static const int32_t kSuits[] = {CardType::Spades, CardType::Hearts, CardType::Clubs,
+                                         CardType::Diamonds};
+        for (int i = 0; i < 4; ++i)
+            if (key.ch == kLetters[i] || key.ch == '1' + i) return chooseTrump(kSuits[i]);
+    }
+    if (key.key == Key::Char && key.ch == 'l') return showLastHand() || hideLastHand();
+    if (isUserturn) {
+        const int n = int(userCardArr.size());
+        const auto raised = std::find(userCardArr.begin(), userCardArr.end(), userSelectedCard);
+        const int at = raised == userCardArr.end() ? -1 : int(raised - userCardArr.begin());
+        if (key.key == Key::Left || key.key == Key::Right) {
+            // The next playable card that way, wrapping; from outside the row on the first press.
+            const int step = key.key == Key::Right ? 1 : -1;
+            int i = at < 0 ? (step > 0 ? -1 : n) : at;
+            for (int k = 0; k < n; ++k) {
+                i = (i + step + n) % n;
+                if (state_.mayPlay(0, i)) return i == at || selectCard(i);
+            }
+            return false;
+        }
+        if (key.key == Key::Enter || key.key == Key::Space) return playSelectedCard();
+        if (key.key == Key::Char && key.ch >= '0' && key.ch <= '9') {
+            const int place = key.ch == '0' ? 9 : key.ch - '1';  // 1 is the first card, 0 the tenth
+            return selectCard(place);
+        }
+    }
+    if (key.key == Key::Space) return skip();
+    return false;
+}
+
+void MatchController::btnShowBackView() {
+    if (!rt.scene.at(backPopupViewcontainer).active) showHandsSoFar();
+    show(backPopupViewcontainer, true);
+}
 void MatchController::btnHideBackView() { show(backPopupViewcontainer, false); }
 
 // --- Seats ----------------------------------------------------------------------------------
@@ -196,12 +301,34 @@ void MatchController::invokeTurn(int seat, double delay) {
         default:
             break;
     }
+    turnPendingSeat = seat;
+    showTurnMarks();
+}
+
+void MatchController::showTurnMarks() {
+    // The human's ripple means his turn; a computer seat's turn shows while its step is
+    // pending and the hand has room for its card.
+    int seat = -1;
+    if (rt.scene.at(userSeatBGCircle).active)
+        seat = 0;
+    else if (turnPendingSeat > 0 && currentHandCardArr.size() < 4)
+        seat = turnPendingSeat;
+    showTurn(rt.scene, *this, turnShown, seat);
+    turnShown = seat;
+}
+
+void MatchController::showHandCounts() {
+    showSideHands(rt.scene, *this, true, handsShown[0], userHandCount);
+    showSideHands(rt.scene, *this, false, handsShown[1], opponentHandCount);
+    handsShown[0] = userHandCount;
+    handsShown[1] = opponentHandCount;
 }
 
 ObjectHandle MatchController::playFromSeat(int seat, int index) {
     CardList& own = *seatLists()[size_t(seat)];
     const ObjectHandle c = own[size_t(index)];
     state_.play(seat, index);
+    cue(Sound::CardPlayed);
     own.erase(own.begin() + index);
     currentHandCardArr.push_back(c);
     return c;
@@ -244,11 +371,60 @@ CardList MatchController::firstFiveUserCards() const {
                     userCardArr.begin() + std::min<ptrdiff_t>(5, ptrdiff_t(userCardArr.size())));
 }
 
+void MatchController::cue(Sound sound) {
+    if (rt.settings.sound && rt.settings.volume > 0) rt.platform.playSound(sound, rt.settings.volume);
+}
+
+void MatchController::noteHandWon(std::span<const CardView> hand, const CardView& winner) {
+    // Only kept here; the texts are written when they are shown, as a simulation never looks.
+    for (size_t i = 0; i < 4 && i < hand.size(); ++i) lastHand_[i] = hand[i];
+    if (handsWon_ < kCardsPerSeat) handWinners_[size_t(handsWon_++)] = winner;
+    if (rt.settings.tableAids && handWinnerText) {
+        setText(handWinnerText, winner.userPosition == 0
+                                    ? std::string("You win the hand")
+                                    : std::string(seatName(winner.userPosition)) + " wins the hand");
+        setLabelOn(handWinnerText, true);
+        show(btnLastHand, true);
+    }
+    if (lastHandView && rt.scene.at(lastHandView).active) showLastHandCards();
+    if (rt.scene.at(backPopupViewcontainer).active) showHandsSoFar();
+}
+
+void MatchController::showLastHandCards() {
+    if (handsWon_ == 0) return;
+    const CardView& winner = handWinners_[size_t(handsWon_ - 1)];
+    for (size_t i = 0; i < 4; ++i) {
+        const CardView& c = lastHand_[i];
+        rt.scene.at(lastHandCards[i]).sprite = cardFaceName(c.CardType, c.CardValue);
+        rt.scene.at(lastHandCards[i]).tint =
+            c.CardType == hukamType ? GlobalVariable::HUKUM_CARD_COLOR : GlobalVariable::WHITE_CARD_COLOR;
+        setText(lastHandSeats[i],
+                std::string(seatName(c.userPosition)) + (c.userPosition == winner.userPosition ? " \u2605" : ""));
+    }
+    setText(lastHandTitle, "Hand " + std::to_string(handsWon_) + ": " +
+                               (winner.userPosition == 0 ? std::string("you win it")
+                                                         : std::string(seatName(winner.userPosition)) + " wins it"));
+}
+
+void MatchController::showHandsSoFar() {
+    if (!handsSoFarText) return;
+    static const char* const kSuitSymbols[5] = {"", "\u2660", "\u2666", "\u2663", "\u2665"};
+    std::string text = handsWon_ ? "Hands won so far\n" : "";
+    for (int k = 0; k < handsWon_; ++k) {
+        const CardView& w = handWinners_[size_t(k)];
+        const std::string card = cardText(w);
+        text += std::to_string(k + 1) + ". " + seatName(w.userPosition) + " with " + card.substr(0, card.size() - 1) +
+                kSuitSymbols[w.CardType >= 1 && w.CardType <= 4 ? w.CardType : 0] + "\n";
+    }
+    setText(handsSoFarText, text);
+}
+
 void MatchController::showCounts() {
     userHandCount = state_.userHandCount();
     opponentHandCount = state_.opponentHandCount();
     setText(userHandCountText, std::to_string(userHandCount));
     setText(opponentHandCountText, std::to_string(opponentHandCount));
+    showHandCounts();
 }
 
 bool MatchController::mirrorsState() const {

@@ -57,6 +57,14 @@ class MatchController : public Component, protected GameTable {
     bool hideBackView();
     bool playAgain();
     bool quit();
+    // Finishes what is moving and runs the game on to the next moment that waits for the
+    // human; refused while something already waits for him.
+    bool skip();
+    bool showLastHand();
+    bool hideLastHand();
+    // The settings changed: the timings follow the speed from the next step on.
+    void applySettings();
+    bool onKey(const KeyPress& key) override;
 
     // The buttons' operations.
     void resetGame();
@@ -69,6 +77,11 @@ class MatchController : public Component, protected GameTable {
 
     // The deals of the next games, in turn, instead of shuffled ones (tests, a replayed deal).
     void queueDeal(const Deal& deal) { queuedDeals_.push_back(deal); }
+    // Game k from now on draws its deal from its own stream, gameSeed(seed, firstGame + k),
+    // as the simulator's game firstGame + k does, so a seed names a deal.
+    void seedDeals(uint64_t seed, uint64_t firstGame);
+    // Whether the table waits for the human: his card, his trump choice, a popup or a view.
+    bool waitsForHuman() const;
 
     // --- Reading, for tests, the simulator and the storm -------------------------------------
     const MatchState& state() const { return state_; }
@@ -121,6 +134,7 @@ class MatchController : public Component, protected GameTable {
         double moveTime, gap, seat3Gap;
     };
     void dealFaceDownCopies(const DealPattern& pattern);
+    Vec3 dealLanding(int seat) const;  // where seat's face-down copies come to rest
     void add5CardsToUserDeck();
     void addCardToUserDeck(const CardList& cards);
     virtual void decideTrump();
@@ -167,6 +181,19 @@ class MatchController : public Component, protected GameTable {
     PairList* planOf(int seat);
     // Shows the two sides' counts as the state has them.
     void showCounts();
+    // A sound of the table, when the player has sound on.
+    void cue(Sound sound);
+    // A random integer in [lo, hi) for the deal: from the seeded stream, else the platform's.
+    int dealRandom(int lo, int hi);
+    // The table aids after a hand is won: the winner's line, the last hand, the hands so far.
+    void noteHandWon(std::span<const CardView> hand, const CardView& winner);
+    void showLastHandCards();
+    void showHandsSoFar();
+    void playForcedCard();
+    // The delay before the turn after a card: a finished hand is shown a moment at Instant.
+    double turnDelay() const {
+        return timings_.nextTurn + (state_.hand().size() == 4 ? timings_.handShow : 0);
+    }
 
     CardView& card(ObjectHandle h) { return rt.scene.at(h).card; }
     void setText(ObjectHandle label, const std::string& text) { rt.scene.at(label).text = text; }
@@ -184,6 +211,12 @@ class MatchController : public Component, protected GameTable {
     MatchState state_;
     std::array<int32_t, 4> drawn_{};  // the spades of the current draw, seats 0..3
     std::deque<Deal> queuedDeals_;
+    bool seeded_ = false;
+    uint64_t dealSeed_ = 0, nextSeededGame_ = 0;
+    Random gameRandom_{0};
+    std::array<CardView, 4> lastHand_{};  // the last hand won, in play order
+    std::array<CardView, kCardsPerSeat> handWinners_{};  // each hand's winning card so far
+    int handsWon_ = 0;
 
     // Fields in declaration order (the screen's objects come from GameTable).
     int GameState = 0;
@@ -205,6 +238,14 @@ class MatchController : public Component, protected GameTable {
     bool humanTrumpChoicePending = false;
     // Ours: the number the countdown text shows, so the text is rebuilt only when it changes.
     int countdownShown = -1;
+
+    // Ours: what the table shows of whose turn it is and of the counts (screens/table_marks).
+    int turnPendingSeat = -1;  // the seat whose turn step is scheduled and has not run
+    double countdownFrom = 0;  // when GameState last became 1
+    int turnShown = -2;        // the seat the turn marks show (-1 nobody, -2 not known)
+    int handsShown[2] = {-1, -1};  // the counts the side panels' marks show
+    void showTurnMarks();
+    void showHandCounts();
 };
 
 }  // namespace pelvaro

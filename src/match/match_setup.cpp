@@ -1,35 +1,39 @@
 // The draw for the trump caller, the deal and the trump choice.
+#include <algorithm>
 #include <string>
 
 #include "cards/winning_card.hpp"
 #include "match/match_controller.hpp"
 #include "play/computer_player.hpp"
 #include "play/user_card_sort.hpp"
+#include "match/table_marks.hpp"
 #include "rules/classic_player.hpp"
 
 namespace pelvaro {
 
 namespace {
-// Where a face-down deal copy flies, from its seat panel's position.
-Vec3 dealTarget(int seat, Vec3 p) {
-    switch (seat) {
-        case 0:
-            return {p.x - 500, p.y - 400, 0};
-        case 1:
-            return {p.x + 500, p.y, 0};
-        case 2:
-            return {p.x, p.y + 500, 0};
-        default:
-            return {p.x - 500, p.y, 0};
-    }
+// Where a face-down deal copy flies from its seat panel's position p: outward past the seat,
+// the offset shortened where the full one would leave the screen, so that a copy of size
+// w x h comes to rest wholly on a W x H screen.
+Vec3 dealTarget(int seat, Vec3 p, float W, float H, float w, float h) {
+    const float offsets[4][2] = {{-500, -400}, {500, 0}, {0, 500}, {-500, 0}};
+    const float dx = offsets[seat & 3][0], dy = offsets[seat & 3][1];
+    float k = 1;
+    auto room = [&k](float from, float by, float lo, float hi) {
+        if (by < 0) k = std::min(k, std::max(0.0f, (from - lo) / -by));
+        if (by > 0) k = std::min(k, std::max(0.0f, (hi - from) / by));
+    };
+    room(p.x, dx, w / 2, W - w / 2);
+    room(p.y, dy, h / 2, H - h / 2);
+    return {p.x + k * dx, p.y + k * dy, 0};
 }
 }  // namespace
 
 void MatchController::decideTrumpCaller() {
     Scene& scene = rt.scene;
-    drawn_ = queuedDeals_.empty()
-                 ? drawSpades([this](int lo, int hi) { return rt.platform.randomRange(lo, hi); })
-                 : queuedDeals_.front().draw;
+    if (seeded_) gameRandom_ = Random(gameSeed(dealSeed_, nextSeededGame_++));
+    drawn_ = queuedDeals_.empty() ? drawSpades([this](int lo, int hi) { return dealRandom(lo, hi); })
+                                  : queuedDeals_.front().draw;
     trumpCardDeciderCardArr.clear();
     for (int32_t value : drawn_) {
         ObjectHandle c = scene.clone(cardTemplate);
@@ -104,8 +108,10 @@ void MatchController::removeTrumpCallerDecideCard() {
 }
 
 void MatchController::dealFaceDownCopies(const DealPattern& p) {
+    cue(Sound::Deal);
     float delay = 0;
     int s = trumpCallerPosition;
+    const Vec3 landing[4] = {dealLanding(0), dealLanding(1), dealLanding(2), dealLanding(3)};
     for (int k = 1; k <= p.copies; ++k) {
         ObjectHandle copy = rt.scene.clone(backsideCardObj, centerPanel);
         rt.tweens.move(copy, {halfW(), halfH(), 0}, 0);
@@ -114,8 +120,7 @@ void MatchController::dealFaceDownCopies(const DealPattern& p) {
         if (s < 0 || s > 3) continue;
         const ObjectHandle panel = seatPanel(s);
         rt.scene.setParent(copy, panel, true);
-        rt.tweens.move(copy, dealTarget(s, rt.scene.worldPosition(panel)), float(p.moveTime),
-                       {.delay = delay});
+        rt.tweens.move(copy, landing[s], float(p.moveTime), {.delay = delay});
         rt.tweens.rotateZ(copy, 180, float(timings_.dealSpin), {.delay = delay});
         delay += float(s == 3 ? p.seat3Gap : p.gap);
         if (k % p.perSeat == 0) {  // on to the next seat, after a short pause
@@ -125,12 +130,17 @@ void MatchController::dealFaceDownCopies(const DealPattern& p) {
     }
 }
 
+Vec3 MatchController::dealLanding(int seat) const {
+    const SceneObject& back = rt.scene.at(backsideCardObj);
+    return dealTarget(seat, rt.scene.worldPosition(seatPanel(seat)), W(), H(), back.width, back.height);
+}
+
 void MatchController::generateAllCardAndDivideToUser() {
     Scene& scene = rt.scene;
     Deal deal;
     deal.draw = drawn_;
     if (queuedDeals_.empty()) {
-        deal.seats = splitPack([this](int lo, int hi) { return rt.platform.randomRange(lo, hi); });
+        deal.seats = splitPack([this](int lo, int hi) { return dealRandom(lo, hi); });
     } else {
         deal.seats = queuedDeals_.front().seats;
         queuedDeals_.pop_front();
@@ -201,6 +211,7 @@ void MatchController::hukamDeclareAnimation() {
                                                          timings_.trumpAnnounce);
     show(hukamDisplayView, true);
     if (const char* symbol = hukamSymbolName(hukamType)) rt.scene.at(currentHukamImage).sprite = symbol;
+    showTrumpCaller(rt.scene, *this, trumpCallerPosition);
     if (observer) observer->onTrump(hukamType);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "presentation/settings.hpp"
 
 namespace pelvaro {
 
@@ -55,10 +56,46 @@ struct MatchTimings {
     double pileStagger = 0.5;  // the last collected card sets off this much after the first
     double pileClear = 1.0;    // the collected cards are destroyed
     double resultPopup = 1.0;
+
+    // Ours, beyond the table's own timings; both 0 at every speed but where noted.
+    double handShow = 0;      // Instant: the four cards of a hand stay this long before it is won
+    double forcedCard = 0.5;  // the human's only playable card is played for him after this
 };
+
+// Every field, for the speed setting to scale them all.
+inline constexpr double MatchTimings::*kTimingFields[] = {
+    &MatchTimings::searchTick,       &MatchTimings::searchRingPulse, &MatchTimings::countdown,
+    &MatchTimings::trumpPopupSlide,  &MatchTimings::crownPark,       &MatchTimings::drawFlight,
+    &MatchTimings::drawHighlight,    &MatchTimings::drawGrow,        &MatchTimings::drawClear,
+    &MatchTimings::firstDealFlight,  &MatchTimings::firstDealGap,    &MatchTimings::firstDealSeat3Gap,
+    &MatchTimings::secondDealFlight, &MatchTimings::secondDealGap,   &MatchTimings::secondDealSeat3Gap,
+    &MatchTimings::dealSeatPause,    &MatchTimings::dealSpin,        &MatchTimings::firstFiveCards,
+    &MatchTimings::trumpChoice,      &MatchTimings::rowSlide,        &MatchTimings::trumpAnnounce,
+    &MatchTimings::secondDeal,       &MatchTimings::dealEnd,         &MatchTimings::rowLayout,
+    &MatchTimings::firstLead,        &MatchTimings::seatTurnCards,   &MatchTimings::throwFlight,
+    &MatchTimings::nextTurn,         &MatchTimings::rowClose,        &MatchTimings::handFlight,
+    &MatchTimings::handCleanUp,      &MatchTimings::winnerLead,      &MatchTimings::heldCleanUp,
+    &MatchTimings::heldLead,         &MatchTimings::leadAfterPile,   &MatchTimings::crownMove,
+    &MatchTimings::pileFlight,       &MatchTimings::pileStagger,     &MatchTimings::pileClear,
+    &MatchTimings::resultPopup,      &MatchTimings::handShow,        &MatchTimings::forcedCard,
+};
+static_assert(sizeof(kTimingFields) == sizeof(MatchTimings), "every field of MatchTimings is listed");
 
 inline constexpr MatchTimings kSingleSirTimings{};
 inline constexpr MatchTimings kHeldModeTimings{.countdown = 1.0, .trumpChoice = 4.1};
+
+// The table at a speed: every delay and duration times one factor, so the order of the steps
+// and so every outcome stay the same. Instant keeps a short look at each finished hand.
+constexpr MatchTimings scaledTimings(const MatchTimings& t, GameSpeed speed) {
+    const double factor = speed == GameSpeed::Slow      ? 1.5
+                          : speed == GameSpeed::Fast    ? 0.5
+                          : speed == GameSpeed::Instant ? 0.02
+                                                        : 1.0;
+    MatchTimings s = t;
+    for (double MatchTimings::*field : kTimingFields) s.*field *= factor;
+    if (speed == GameSpeed::Instant) s.handShow = 0.8;
+    return s;
+}
 
 // The couplings, for both tables.
 constexpr bool timingsHold(const MatchTimings& t) {
@@ -72,5 +109,7 @@ constexpr bool timingsHold(const MatchTimings& t) {
 }
 static_assert(timingsHold(kSingleSirTimings));
 static_assert(timingsHold(kHeldModeTimings));
+static_assert(timingsHold(scaledTimings(kSingleSirTimings, GameSpeed::Instant)));
+static_assert(timingsHold(scaledTimings(kHeldModeTimings, GameSpeed::Slow)));
 
 }  // namespace pelvaro

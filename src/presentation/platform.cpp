@@ -2,7 +2,13 @@
 
 #include <iostream>
 
+#include "cards/global_variable.hpp"
+
 namespace pelvaro {
+
+std::string storePageAddress(const Platform& p) {
+    return p.isPhone() ? "market://details?id=" + p.storeIdentifier() : GlobalVariable::StoreWebAddress;
+}
 
 LocalPlatform::LocalPlatform(Random random) : random_(random) {}
 
@@ -27,6 +33,10 @@ void LocalPlatform::adsShow(const std::string& placement) {
 
 void LocalPlatform::share(const std::string& title, const std::string& text) {
     if (keepRecords) shares.push_back({title, text});
+}
+
+void LocalPlatform::playSound(Sound sound, int /*volume*/) {
+    if (keepRecords) soundsPlayed.push_back(sound);
 }
 
 void LocalPlatform::openUri(const std::string& uri) {

@@ -9,6 +9,9 @@
 
 namespace pelvaro {
 
+// The short sounds of the table.
+enum class Sound : uint8_t { Deal, CardPlayed, HandWon, PileCollected, Win, Loss, CountdownTick };
+
 // Services the game asks of the device. One interface so tests and the simulator can stand in.
 class Platform {
   public:
@@ -22,7 +25,15 @@ class Platform {
     virtual void openUri(const std::string& uri) = 0;
     virtual std::string storeIdentifier() const = 0;
     virtual bool isAndroid() const = 0;
+    // Plays a sound at `volume` (1..100); a device with no sound plays nothing.
+    virtual void playSound(Sound /*sound*/, int /*volume*/) {}
+    // A phone has a store app; a desktop (which reports Android for the back key) or a browser
+    // has only the store's web page.
+    virtual bool isPhone() const { return false; }
 };
+
+// Where Rate us sends the player: the store app on a phone, the store's web page elsewhere.
+std::string storePageAddress(const Platform& platform);
 
 // The local stand-in: records every request so tests can read them; shows nothing.
 class LocalPlatform : public Platform {
@@ -37,6 +48,8 @@ class LocalPlatform : public Platform {
     void openUri(const std::string& uri) override;
     std::string storeIdentifier() const override { return storeId; }
     bool isAndroid() const override { return true; }
+    void playSound(Sound sound, int volume) override;
+    bool isPhone() const override { return phone; }
 
     void reseed(uint64_t seed) { random_ = Random(seed); }
     // Replaces the generator, e.g. with a scripted sequence in tests.
@@ -56,7 +69,9 @@ class LocalPlatform : public Platform {
     std::vector<std::string> adsShown;
     std::vector<ShareRequest> shares;
     std::vector<std::string> openedUris;
+    std::vector<Sound> soundsPlayed;
     std::string storeId = "com.pelvaro.cardgame";
+    bool phone = false;
 
   private:
     Random random_;

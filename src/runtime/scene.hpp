@@ -25,6 +25,11 @@ enum class Look : uint8_t { None, Panel, Image, Label, Button };
 struct SceneObject {
     uint32_t generation = 1;
     bool alive = false;
+    // Drawing hints, like those at the end, kept here where they fill padding: every clone
+    // copies the object, so it stays small.
+    bool squareImage = false;   // an image drawn as a square of its rectangle's height, centred
+    bool pulses = false;        // an image that breathes, growing by up to a fifteenth
+    bool behindParent = false;  // drawn (and hit) before its parent's own look
     std::string name;
     ObjectHandle parent;
     std::vector<ObjectHandle> children;
@@ -41,6 +46,7 @@ struct SceneObject {
     Color tint;              // image tint
     std::string text;        // label text
     bool labelEnabled = true;
+    bool fitWidth = false;  // drawing hint: a label breaks only between sentences, shrinking to fit
     float fontSize = 24;
     Color textColor{255, 255, 255, 255};
     std::vector<std::function<void()>> listeners;  // button press listeners
@@ -116,14 +122,15 @@ class Scene {
     // World position of slot k in a row of n children laid out by the panel's group.
     Vec3 layoutSlot(ObjectHandle panel, int k, int n) const;
 
+    // h's world placement; panels' placements are memoised until a panel is next changed.
+    // The reference is to the object's own slot: use it before the pool next grows.
+    const WorldPlacement& worldMatrix(ObjectHandle h) const;
+
     // Called before an object is destroyed (the tween engine drops its tweens).
     std::function<void(SceneObject&)> onDestroy;
 
   private:
     using Affine = WorldPlacement;
-    // h's world placement; panels' placements are memoised until a panel is next changed.
-    // The reference is to the object's own slot: use it before the pool next grows.
-    const WorldPlacement& worldMatrix(ObjectHandle h) const;
     // The local position under a parent with world matrix `parent` of world point p.
     static Vec3 toLocal(const Affine& parent, Vec3 p, Vec3 fallback);
     [[noreturn]] static void deadHandle();

@@ -25,7 +25,8 @@ void DashBoard::onFirstFrame() {
 void DashBoard::onFrame(float) {
     // Only a press that began on this screen quits: a key still held from the rules screen's
     // back press must not close the application.
-    if (rt.platform.isAndroid() && rt.input.backHeld && rt.input.backPressed) rt.quit();
+    const bool settingsOpen = rt.scene.alive(settingsView) && rt.scene.at(settingsView).active;
+    if (rt.platform.isAndroid() && rt.input.backHeld && rt.input.backPressed && !settingsOpen) rt.quit();
 }
 
 void DashBoard::btn1Deck() { rt.loadScreen(modeInfo(ModeId::SingleSir).screen); }
@@ -33,7 +34,7 @@ void DashBoard::btn2Deck() { rt.loadScreen(modeInfo(ModeId::DoubleSir).screen); 
 void DashBoard::btn3Deck() { rt.loadScreen(modeInfo(ModeId::AceRule).screen); }
 void DashBoard::OnClickHowtoPlay() { rt.loadScreen(kRulesScreen); }
 void DashBoard::OnClickRateUs() {
-    rt.platform.openUri("market://details?id=" + rt.platform.storeIdentifier());
+    rt.platform.openUri(storePageAddress(rt.platform));
 }
 void DashBoard::OnClickShare() {
     rt.platform.share("Pelvaro Game",

@@ -24,6 +24,8 @@ class DashBoard : public Component {
     void OnClickRateUs();
     void OnClickShare();
 
+    ObjectHandle settingsView;  // while the settings are open, the back key closes them instead
+
   private:
     ObjectHandle oneDeckCircleImage, twoDeckCircleImage, threeDeckCircleImage;
 };

@@ -10,6 +10,8 @@ TableMetrics tableMetrics(float width, float height) {
     m.cardW = 84 * m.u;
     m.cardH = 120 * m.u;
     m.avatar = 92 * m.u;
+    m.seatWidth = 200 * m.u;
+    m.crownReach = m.seatWidth * (width > 1600 ? 0.5f : width > 1000 ? 1.0f / 3 : 0.25f);
     // Thirteen cards must fit between the seats at the sides.
     const float room = width - 2 * (m.avatar + 90 * m.u) - m.cardW;
     m.rowSpacing = std::max(8.0f, std::min(56 * m.u, room / 12));

@@ -1,5 +1,7 @@
 #include "screens/game_screen_design.hpp"
 
+#include <algorithm>
+
 #include "screens/design_kit.hpp"
 
 namespace pelvaro {
@@ -8,12 +10,15 @@ namespace {
 using namespace palette;
 
 // A seat: the avatar, a name plate in its side's colour and the dealer marker at its top right
-// (the crown lands at the top left).
+// (the crown lands at the top left). The seat's rectangle is wider than the avatar: the draw's
+// spade lands half its width beside the seat, clear of the face, and the crown a third of it
+// above and to the left.
 ObjectHandle seat(DesignKit& kit, ObjectHandle canvas, const char* name, Vec3 at, const char* sprite,
                   const char* nameLabel, const char* shownName, bool ownSide, const char* dealerName,
                   ObjectHandle& dealer, const TableMetrics& m) {
     const float u = m.u;
-    ObjectHandle s = kit.image(canvas, name, at, m.avatar, m.avatar, sprite);
+    ObjectHandle s = kit.image(canvas, name, at, m.seatWidth, m.avatar, sprite);
+    kit.scene.at(s).squareImage = true;
     const Color plateColor = ownSide ? Color{24, 70, 128, 230} : Color{128, 34, 34, 230};
     ObjectHandle namePlate =
         kit.panel(s, "namePlate", {0, -m.avatar / 2 - 14 * u, 0}, 112 * u, 28 * u, plateColor, 14 * u);
@@ -25,8 +30,8 @@ ObjectHandle seat(DesignKit& kit, ObjectHandle canvas, const char* name, Vec3 at
 
 // A side's score: its pile, its caption and its count, in a plate of the side's colour.
 ObjectHandle scorePlate(DesignKit& kit, ObjectHandle canvas, const char* plateName, Vec3 at, bool ownSide,
-                        const char* pileName, ObjectHandle& pile, const char* countName, ObjectHandle& count,
-                        const TableMetrics& m) {
+                        const char* pileName, ObjectHandle& pile, std::array<ObjectHandle, 5>& stack,
+                        const char* countName, ObjectHandle& count, ObjectHandle& unit, const TableMetrics& m) {
     const float u = m.u;
     const Color fill = ownSide ? Color{16, 44, 84, 210} : Color{84, 18, 18, 210};
     ObjectHandle p = kit.panel(canvas, plateName, at, 214 * u, 104 * u, fill, 16 * u);
@@ -35,10 +40,17 @@ ObjectHandle scorePlate(DesignKit& kit, ObjectHandle canvas, const char* plateNa
     kit.label(p, ownSide ? "userHandLabel" : "opponentHandLabel", {-side * 40 * u, 30 * u, 0},
               ownSide ? "YOUR SIDE" : "OPPONENTS", {.size = 16 * u, .color = gold, .bold = true});
     pile = kit.image(p, pileName, {side * 66 * u, 0, 0}, m.cardW * 0.52f, m.cardH * 0.52f, "pileSlot");
+    // A stack that grows with the side's hands, one back per hand up to five.
+    const float pileH = m.cardH * 0.52f, step = pileH * 0.035f;
+    for (size_t k = 0; k < stack.size(); ++k) {
+        stack[k] = kit.image(pile, "pileStack", {float(k) * step * 0.6f, float(k) * step, 0}, m.cardW * 0.52f,
+                             pileH, "cardBack");
+        kit.scene.setActive(stack[k], false);
+    }
     count = kit.label(p, countName, {-side * 40 * u, -14 * u, 0}, "0",
                       {.size = 44 * u, .bold = true, .shadow = true});
-    kit.label(p, ownSide ? "userHandUnit" : "opponentHandUnit", {-side * 40 * u, -42 * u, 0}, "hands",
-              {.size = 13 * u, .color = {220, 220, 220, 255}});
+    unit = kit.label(p, ownSide ? "userHandUnit" : "opponentHandUnit", {-side * 40 * u, -42 * u, 0}, "hands",
+                     {.size = 13 * u, .color = {220, 220, 220, 255}});
     return p;
 }
 
@@ -66,14 +78,22 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
     t.cardTemplate = kit.image({}, "cardTemplate", {0, 0, 0}, m.cardW, m.cardH, "Card/1S");
     scene.at(t.cardTemplate).hasCard = true;
     t.backsideCardObj = kit.image({}, "backsideCardObj", {0, 0, 0}, m.cardW, m.cardH, "cardBack");
+    // The deal's face-down copies rest behind the avatars they were dealt to.
+    scene.at(t.backsideCardObj).behindParent = true;
 
     // Seats: 0 bottom left beside the row, 1 right, 2 top, 3 left. The turn ripple sits under
-    // the human's avatar and fades as it grows.
-    const float seatX = 20 * u + m.avatar / 2 + 30 * u;
+    // the human's avatar and fades as it grows; the turn ring glows behind whoever is to play.
+    // The crown lands up and to the left of a seat by a share of the seat's width that grows
+    // with the screen; the seats keep clear of the edges by at least that much.
+    const float seatX = std::max(20 * u + m.avatar / 2 + 30 * u, m.crownReach + 29 * u);
+    const float partnerY = H - std::max(90 * u, m.crownReach + 24 * u);
     const Vec3 seat0 = at(seatX, 112 * u);
     t.userSeatBGCircle = kit.image(canvas, "userSeatBGCircle", seat0, m.avatar, m.avatar, "turnCircle");
     scene.at(t.userSeatBGCircle).fadeOverScale = 1.2f;
-    t.user2Seat = seat(kit, canvas, "user2Seat", at(W / 2, H - 70 * u), "Avatar/avatar3", "user2Name",
+    t.turnRing = kit.image(canvas, "turnRing", seat0, m.avatar * 1.2f, m.avatar * 1.2f, "turnCircle");
+    scene.at(t.turnRing).pulses = true;
+    scene.setActive(t.turnRing, false);
+    t.user2Seat = seat(kit, canvas, "user2Seat", at(W / 2, partnerY), "Avatar/avatar3", "user2Name",
                        "Partner", true, "dealerObjectUser2", t.dealerObjectUser2, m);
     t.user1Seat = seat(kit, canvas, "user1Seat", at(W - seatX, H / 2 + 40 * u), "Avatar/avatar2", "user1Name",
                        "East", false, "dealerObjectUser1", t.dealerObjectUser1, m);
@@ -86,6 +106,10 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
         kit.panel(canvas, "userCardHolderPanel", at(W / 2, 84 * u), 12 * m.rowSpacing + m.cardW, m.cardH);
     scene.at(t.userCardHolderPanel).hasLayout = true;
     scene.at(t.userCardHolderPanel).layoutSpacing = m.rowSpacing;
+    t.turnPrompt = kit.label(canvas, "turnPrompt", at(W / 2, 84 * u + m.cardH / 2 + 0.025f * W + 30 * u),
+                             "Your turn: tap a card, tap it again to play",
+                             {.size = 17 * u, .bold = true, .backdrop = {150, 100, 10, 230}});
+    scene.setActive(t.turnPrompt, false);
 
     if (heldModes) {
         ObjectHandle c = kit.panel(canvas, "unAssignCardContainer", at(W / 2 + 280 * u, H / 2 + 20 * u),
@@ -104,19 +128,22 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
 
     // Piles and counters in the top corners, below the back button: own side left, opponents right.
     scorePlate(kit, canvas, "userScorePlate", at(20 * u + 107 * u, H - 126 * u), true, "userHandObject",
-               t.userHandObject, "userHandCountText", t.userHandCountText, m);
+               t.userHandObject, t.userPileStack, "userHandCountText", t.userHandCountText, t.userHandUnit, m);
     scorePlate(kit, canvas, "opponentScorePlate", at(W - 20 * u - 107 * u, H - 126 * u), false,
-               "opponentHandObject", t.opponentHandObject, "opponentHandCountText", t.opponentHandCountText,
-               m);
+               "opponentHandObject", t.opponentHandObject, t.opponentPileStack, "opponentHandCountText",
+               t.opponentHandCountText, t.opponentHandUnit, m);
 
-    // The trump, near the top beside the partner, on paper so every suit reads clearly.
-    t.hukamDisplayView = kit.panel(canvas, "hukamDisplayView", at(W / 2 - 250 * u, H - 56 * u), 176 * u,
-                                   72 * u, paper, 16 * u);
+    // The trump and who called it, near the top beside the partner, on paper so every suit
+    // reads clearly.
+    t.hukamDisplayView = kit.panel(canvas, "hukamDisplayView", at(W / 2 - 250 * u, H - 64 * u), 176 * u,
+                                   92 * u, paper, 16 * u);
     scene.at(t.hukamDisplayView).shadow = true;
-    kit.label(t.hukamDisplayView, "hukamCaption", {-34 * u, 0, 0}, "TRUMP",
+    kit.label(t.hukamDisplayView, "hukamCaption", {-34 * u, 12 * u, 0}, "TRUMP",
               {.size = 20 * u, .color = ink, .bold = true});
-    t.currentHukamImage = kit.image(t.hukamDisplayView, "currentHukamImage", {52 * u, 0, 0}, 56 * u, 56 * u,
-                                    "spadesHukamSymbol");
+    t.currentHukamImage = kit.image(t.hukamDisplayView, "currentHukamImage", {52 * u, 12 * u, 0}, 52 * u,
+                                    52 * u, "spadesHukamSymbol");
+    t.trumpCallerText = kit.label(t.hukamDisplayView, "trumpCallerText", {0, -30 * u, 0}, "",
+                                  {.size = 14 * u, .color = softInk, .bold = true});
 
     t.textGameStart = kit.label(canvas, "textGameStart", at(W / 2, H / 2 + 30 * u), "",
                                 {.size = 30 * u, .bold = true, .shadow = true, .backdrop = {0, 0, 0, 120}});
@@ -128,7 +155,10 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
                            slate, 19 * u);
 
     // The trump-choice popup rests off screen to the right; the game slides it in.
-    t.selectRungViewContainer = kit.panel(canvas, "selectRungViewContainer", {0, 0, 0}, W, H, dim);
+    // Its dim layer stops above the human's row: he chooses from the cards it shows.
+    t.selectRungViewContainer = kit.panel(canvas, "selectRungViewContainer", {0, 0, 0}, W, H);
+    const float rowTop = 84 * u + m.cardH / 2 + 12 * u;
+    kit.panel(t.selectRungViewContainer, "rungDim", {0, rowTop / 2, 0}, W, H - rowTop, dim);
     t.RundSelectPopupView = popupPanel(kit, t.selectRungViewContainer, "RundSelectPopupView", at(W + 200, 0),
                                        580 * u, 270 * u, u);
     kit.label(t.RundSelectPopupView, "rungTitle", {0, 100 * u, 0}, "Choose the trump suit",
@@ -160,17 +190,6 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
                   {.size = 16 * u, .color = softInk, .bold = true});
     }
 
-    t.backPopupViewcontainer = kit.panel(canvas, "backPopupViewcontainer", {0, 0, 0}, W, H, dim);
-    ObjectHandle backView =
-        popupPanel(kit, t.backPopupViewcontainer, "backView", {0, 0, 0}, 500 * u, 236 * u, u);
-    kit.label(backView, "backTitle", {0, 66 * u, 0}, "Leave this game?",
-              {.size = 30 * u, .color = ink, .bold = true});
-    kit.label(backView, "backHint", {0, 26 * u, 0}, "The game goes on while this is open.",
-              {.size = 17 * u, .color = softInk});
-    t.btnQuit = kit.button(backView, "btnQuit", {-110 * u, -50 * u, 0}, 190 * u, 60 * u, "Quit", red, 24 * u);
-    t.btnCloseBackView = kit.button(backView, "btnCloseBackView", {110 * u, -50 * u, 0}, 190 * u, 60 * u,
-                                    "Keep playing", green, 24 * u);
-
     t.GameResultPopupViewcontainer = kit.panel(canvas, "GameResultPopupViewcontainer", {0, 0, 0}, W, H, dim);
     t.GameResultPopupView = popupPanel(kit, t.GameResultPopupViewcontainer, "GameResultPopupView", {0, 0, 0},
                                        660 * u, 320 * u, u);
@@ -181,10 +200,25 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
               {.size = 30 * u, .color = gold, .bold = true, .shadow = true});
     t.gameResultText = kit.label(t.GameResultPopupView, "gameResultText", {0, 28 * u, 0}, "",
                                  {.size = 26 * u, .color = ink, .bold = true, .wrap = 580 * u});
+    scene.at(t.gameResultText).fitWidth = true;
+    t.resultScoreLine = kit.label(t.GameResultPopupView, "resultScoreLine", {0, -38 * u, 0}, "",
+                                  {.size = 20 * u, .color = {70, 70, 74, 255}, .bold = true});
     t.btnPlayAgain1 = kit.button(t.GameResultPopupView, "btnPlayAgain1", {-125 * u, -114 * u, 0}, 210 * u,
                                  64 * u, "Play again", green, 26 * u);
     t.btnQuit1 = kit.button(t.GameResultPopupView, "btnQuit1", {125 * u, -114 * u, 0}, 210 * u, 64 * u,
                             "Quit", red, 26 * u);
+
+    // The leave-game view comes last: it opens above everything, the result popup included.
+    t.backPopupViewcontainer = kit.panel(canvas, "backPopupViewcontainer", {0, 0, 0}, W, H, dim);
+    ObjectHandle backView =
+        popupPanel(kit, t.backPopupViewcontainer, "backView", {0, 0, 0}, 500 * u, 236 * u, u);
+    kit.label(backView, "backTitle", {0, 66 * u, 0}, "Leave this game?",
+              {.size = 30 * u, .color = ink, .bold = true});
+    kit.label(backView, "backHint", {0, 26 * u, 0}, "The game goes on while this is open.",
+              {.size = 17 * u, .color = softInk});
+    t.btnQuit = kit.button(backView, "btnQuit", {-110 * u, -50 * u, 0}, 190 * u, 60 * u, "Quit", red, 24 * u);
+    t.btnCloseBackView = kit.button(backView, "btnCloseBackView", {110 * u, -50 * u, 0}, 190 * u, 60 * u,
+                                    "Keep playing", green, 24 * u);
 
     scene.setActive(t.selectRungViewContainer, false);
     scene.setActive(t.backPopupViewcontainer, false);

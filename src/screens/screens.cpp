@@ -6,8 +6,12 @@
 #include "match/mode_table.hpp"
 #include "screens/dash_board.hpp"
 #include "screens/design_kit.hpp"
+#include "screens/game_archive.hpp"
 #include "screens/game_screen_design.hpp"
 #include "screens/rules_text.hpp"
+#include "screens/settings_panel.hpp"
+#include "screens/stats_screen.hpp"
+#include "screens/table_aids.hpp"
 
 namespace pelvaro {
 
@@ -83,6 +87,15 @@ void buildStartScreen(Runtime& rt) {
     bindButton(rt, howTo, forward, &DashBoardButtonAction::OnClickHowtoPlay);
     bindButton(rt, rate, forward, &DashBoardButtonAction::OnClickRateUs);
     bindButton(rt, share, forward, &DashBoardButtonAction::OnClickShare);
+    ObjectHandle gear = kit.button(canvas, "btnSettings", {W / 2 - 100 * u, H / 2 - 44 * u, 0}, 170 * u,
+                                   50 * u, "\u2699 Settings", slate, 20 * u);
+    auto settings = rt.addComponent<SettingsPanel>();
+    bindButton(rt, gear, settings, &SettingsPanel::open);
+    dash->settingsView = settings->view();
+
+    ObjectHandle statistics = kit.button(canvas, "btnStatistics", {-W / 2 + 100 * u, H / 2 - 44 * u, 0}, 170 * u,
+                                         50 * u, "Statistics", slate, 20 * u);
+    bindButton(rt, statistics, rt.addComponent<StatisticsButton>(), &StatisticsButton::openStatistics);
 }
 
 void buildRulesScreen(Runtime& rt) {
@@ -107,27 +120,49 @@ void buildRulesScreen(Runtime& rt) {
     ObjectHandle back = kit.button(canvas, "btnBack", {-W / 2 + 76 * u, H / 2 - 40 * u, 0}, 112 * u, 44 * u,
                                    "\u25C0 Back", slate, 19 * u);
     const float rowY = -H / 2 + 40 * u;
-    ObjectHandle playSingle = kit.button(canvas, "btnPlaySingleSir", {W / 2 - 380 * u, rowY, 0}, 220 * u,
+    ObjectHandle playSingle = kit.button(canvas, "btnPlaySingleSir", {W / 2 - 614 * u, rowY, 0}, 220 * u,
                                          50 * u, "Play Single Sir", red, 21 * u);
-    ObjectHandle playDouble = kit.button(canvas, "btnPlayDoubleSir", {W / 2 - 146 * u, rowY, 0}, 220 * u,
+    ObjectHandle playDouble = kit.button(canvas, "btnPlayDoubleSir", {W / 2 - 380 * u, rowY, 0}, 220 * u,
                                          50 * u, "Play Double Sir", red, 21 * u);
+    ObjectHandle playAce = kit.button(canvas, "btnPlayAceRule", {W / 2 - 146 * u, rowY, 0}, 220 * u, 50 * u,
+                                      "Play Ace Rule", red, 21 * u);
 
     auto rules = rt.addComponent<HowToPlay>();
     bindButton(rt, back, rules, &HowToPlay::btnBack);
     auto loader = rt.addComponent<SceneLoader>();
     bindButton(rt, playSingle, loader, &SceneLoader::fourPlayerKatte);
     bindButton(rt, playDouble, loader, &SceneLoader::fourPlayerHide);
+    // The loader has no Ace Rule load of its own; the button loads the third game screen itself.
+    rt.scene.at(playAce).listeners.push_back([&rt] { rt.loadScreen(3); });
 }
 }  // namespace
 
-void buildScreen(Runtime& rt, int screen) {
+void buildScreen(Runtime& rt, int screen) { buildScreenWith(rt, screen, ScreenServices{}); }
+
+void buildScreenWith(Runtime& rt, int screen, const ScreenServices& services) {
     if (const ModeInfo* mode = modeOfScreen(screen)) {
-        mode->addController(rt, buildGameScreen(rt, mode->rules.held()));
+        // The recorder goes first, so it sees each frame before the controller does.
+        std::shared_ptr<GameRecorder> recorder;
+        if (services.archive) recorder = rt.addComponent<GameRecorder>(*services.archive, mode->cliName);
+        GameTable table = buildGameScreen(rt, mode->rules.held());
+        addTableAids(rt, table);
+        auto settings = rt.addComponent<SettingsPanel>();
+        // The leave-game view leads to the settings too.
+        DesignKit kit{rt.scene};
+        const float u = tableMetrics(float(rt.width), float(rt.height)).u;
+        const ObjectHandle open = kit.button(table.backPopupViewcontainer, "btnSettings", {0, -170 * u, 0},
+                                             190 * u, 50 * u, "\u2699 Settings", slate, 20 * u);
+        bindButton(rt, open, settings, &SettingsPanel::open);
+        auto match = mode->addController(rt, table);
+        if (recorder) recorder->attach(*match);
         return;
     }
     switch (screen) {
         case 4:
             buildRulesScreen(rt);
+            break;
+        case kStatisticsScreen:
+            buildStatisticsScreen(rt, services.archive);
             break;
         default:
             buildStartScreen(rt);

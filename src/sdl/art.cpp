@@ -45,10 +45,9 @@ TextMask ArtPainter::text(Face face, float pixelSize, const char* utf8) const {
     TextMask m;
     TTF_Font* font = fonts.get(face, int(std::lround(pixelSize)));
     if (!font || !utf8 || !*utf8) return m;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8, SDL_Color{255, 255, 255, 255});
+    const SurfacePtr s(TTF_RenderUTF8_Blended(font, utf8, SDL_Color{255, 255, 255, 255}));
     if (!s) return m;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
+    const SurfacePtr rgba(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return m;
     int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
     auto alphaAt = [&](int x, int y) {
@@ -67,7 +66,6 @@ TextMask ArtPainter::text(Face face, float pixelSize, const char* utf8) const {
             for (int x = 0; x < m.w; ++x)
                 m.alpha[size_t(y) * size_t(m.w) + size_t(x)] = float(alphaAt(x0 + x, y0 + y)) / 255.0f;
     }
-    SDL_FreeSurface(rgba);
     return m;
 }
 
@@ -87,95 +85,110 @@ Raster ArtPainter::placeholder(int w, int h) {
     return r;
 }
 
+namespace {
+// Every picture the game names, in one table: its name, its size on a W x H screen, and how
+// it is painted. Numbered families (card faces, avatars) carry their number in `n`.
+struct ArtKind {
+    const char* prefix;  // the whole name, or the family's prefix before its number
+    int first, last;     // a family's numbers; 0, 0 for a single picture
+    void (*size)(const TableMetrics& m, float W, float H, float& w, float& h);
+    void (*paint)(const ArtPainter& p, Raster& r, int n, int suit);
+};
+const ArtKind kArt[] = {
+    {"Card/", 1, 13, [](const TableMetrics& m, float, float, float& w, float& h) { w = m.cardW, h = m.cardH; },
+     [](const ArtPainter& p, Raster& r, int n, int suit) { art::paintCardFace(p, r, n, suit); }},
+    {"Avatar/avatar", 1, 67, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = m.avatar; },
+     [](const ArtPainter&, Raster& r, int n, int) { art::paintAvatar(r, n); }},
+    {"spadesHukamSymbol", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 80 * m.u; },
+     [](const ArtPainter&, Raster& r, int, int) { art::paintSymbol(r, 1); }},
+    {"diamondHukamSymbol", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 80 * m.u; },
+     [](const ArtPainter&, Raster& r, int, int) { art::paintSymbol(r, 2); }},
+    {"clubHukamSymbol", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 80 * m.u; },
+     [](const ArtPainter&, Raster& r, int, int) { art::paintSymbol(r, 3); }},
+    {"heartsHukamSymbol", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 80 * m.u; },
+     [](const ArtPainter&, Raster& r, int, int) { art::paintSymbol(r, 4); }},
+    {"cardBack", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = m.cardW, h = m.cardH; },
+     [](const ArtPainter&, Raster& r, int, int) { art::paintCardBack(r); }},
+    {"crown", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = 50 * m.u, h = 40 * m.u; },
+     [](const ArtPainter&, Raster& r, int, int) { art::paintCrown(r); }},
+    {"dealerIcon", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 36 * m.u; },
+     [](const ArtPainter& p, Raster& r, int, int) { art::paintDealer(p, r); }},
+    {"turnCircle", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = m.avatar * 1.3f; },
+     [](const ArtPainter&, Raster& r, int, int) { art::paintTurnCircle(r); }},
+    {"modeCircle", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 236 * m.u; },
+     [](const ArtPainter&, Raster& r, int, int) { art::paintModeCircle(r); }},
+    {"pileSlot", 0, 0,
+     [](const TableMetrics& m, float, float, float& w, float& h) { w = m.cardW * 0.8f, h = m.cardH * 0.8f; },
+     [](const ArtPainter&, Raster& r, int, int) { art::paintPileSlot(r); }},
+    {"tableFelt", 0, 0, [](const TableMetrics&, float W, float H, float& w, float& h) { w = W, h = H; },
+     [](const ArtPainter&, Raster& r, int, int) { art::paintFelt(r); }},
+};
+
+// The table's entry for a name, with its number and (card faces) its suit; nullptr if none.
+const ArtKind* findArt(const std::string& name, int& n, int& suit) {
+    for (const ArtKind& k : kArt) {
+        if (k.last == 0) {
+            if (name == k.prefix) return n = 0, suit = 0, &k;
+            continue;
+        }
+        std::string rest;
+        const bool cardFace = std::strcmp(k.prefix, "Card/") == 0;
+        n = numberAfter(name, k.prefix, cardFace ? &rest : nullptr);
+        if (n < k.first || n > k.last) continue;
+        suit = cardFace ? (rest.size() == 1 ? suitOfLetter(rest[0]) : 0) : 0;
+        if (cardFace && suit == 0) continue;
+        return &k;
+    }
+    return nullptr;
+}
+
+// Every name the table knows, families spelled out (card faces in suit order).
+const std::vector<std::string>& allArtNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const ArtKind& k : kArt) {
+            if (k.last == 0) {
+                out.emplace_back(k.prefix);
+            } else if (std::strcmp(k.prefix, "Card/") == 0) {
+                for (char suit : {'S', 'D', 'C', 'H'})
+                    for (int v = k.first; v <= k.last; ++v) out.push_back(k.prefix + std::to_string(v) + suit);
+            } else {
+                for (int v = k.first; v <= k.last; ++v) out.push_back(k.prefix + std::to_string(v));
+            }
+        }
+        return out;
+    }();
+    return names;
+}
+}  // namespace
+
 bool ArtPainter::nominalSize(const std::string& name, float screenW, float screenH, float& w, float& h) {
-    const TableMetrics m = tableMetrics(screenW, screenH);
-    const float u = m.u;
-    auto set = [&](float a, float b) {
-        w = a;
-        h = b;
-        return true;
-    };
-    std::string rest;
-    const int card = numberAfter(name, "Card/", &rest);
-    if (card >= 1 && card <= 13 && rest.size() == 1 && suitOfLetter(rest[0])) return set(m.cardW, m.cardH);
-    if (name == "cardBack") return set(m.cardW, m.cardH);
-    const int avatar = numberAfter(name, "Avatar/avatar");
-    if (avatar >= 1 && avatar <= 67) return set(m.avatar, m.avatar);
-    if (name == "spadesHukamSymbol" || name == "diamondHukamSymbol" || name == "clubHukamSymbol" ||
-        name == "heartsHukamSymbol")
-        return set(80 * u, 80 * u);
-    if (name == "crown") return set(50 * u, 40 * u);
-    if (name == "dealerIcon") return set(36 * u, 36 * u);
-    if (name == "turnCircle") return set(m.avatar * 1.3f, m.avatar * 1.3f);
-    if (name == "modeCircle") return set(236 * u, 236 * u);
-    if (name == "pileSlot") return set(m.cardW * 0.8f, m.cardH * 0.8f);
-    if (name == "tableFelt") return set(screenW, screenH);
-    return false;
+    int n = 0, suit = 0;
+    const ArtKind* kind = findArt(name, n, suit);
+    if (!kind) return false;
+    kind->size(tableMetrics(screenW, screenH), screenW, screenH, w, h);
+    return true;
 }
 
 bool ArtPainter::paint(const std::string& name, int w, int h, Raster& out) const {
-    std::string rest;
-    const int card = numberAfter(name, "Card/", &rest);
-    if (card >= 1 && card <= 13 && rest.size() == 1 && suitOfLetter(rest[0])) {
-        out = Raster(w, h);
-        art::paintCardFace(*this, out, card, suitOfLetter(rest[0]));
-        return true;
-    }
-    const int avatar = numberAfter(name, "Avatar/avatar");
-    if (avatar >= 1 && avatar <= 67) {
-        out = Raster(w, h);
-        art::paintAvatar(out, avatar);
-        return true;
-    }
-    static const std::pair<const char*, int> symbols[4] = {{"spadesHukamSymbol", 1},
-                                                           {"diamondHukamSymbol", 2},
-                                                           {"clubHukamSymbol", 3},
-                                                           {"heartsHukamSymbol", 4}};
-    for (const auto& [symbol, suit] : symbols)
-        if (name == symbol) {
-            out = Raster(w, h);
-            art::paintSymbol(out, suit);
-            return true;
-        }
-    using Painter = void (*)(const ArtPainter&, Raster&);
-    static const std::pair<const char*, Painter> others[] = {
-        {"cardBack", [](const ArtPainter&, Raster& r) { art::paintCardBack(r); }},
-        {"crown", [](const ArtPainter&, Raster& r) { art::paintCrown(r); }},
-        {"dealerIcon", [](const ArtPainter& p, Raster& r) { art::paintDealer(p, r); }},
-        {"turnCircle", [](const ArtPainter&, Raster& r) { art::paintTurnCircle(r); }},
-        {"modeCircle", [](const ArtPainter&, Raster& r) { art::paintModeCircle(r); }},
-        {"pileSlot", [](const ArtPainter&, Raster& r) { art::paintPileSlot(r); }},
-        {"tableFelt", [](const ArtPainter&, Raster& r) { art::paintFelt(r); }},
-    };
-    for (const auto& [other, painter] : others)
-        if (name == other) {
-            out = Raster(w, h);
-            painter(*this, out);
-            return true;
-        }
-    return false;
+    int n = 0, suit = 0;
+    const ArtKind* kind = findArt(name, n, suit);
+    if (!kind) return false;
+    out = Raster(w, h);
+    kind->paint(*this, out, n, suit);
+    return true;
 }
 
 ArtCache::ArtCache(SDL_Renderer* renderer, Fonts& fonts, Log log)
     : renderer_(renderer), painter_{fonts}, log_(std::move(log)) {}
 
-ArtCache::~ArtCache() {
-    for (auto& [name, image] : images_) drop(image);
-}
-
-void ArtCache::drop(Image& image) {
-    for (auto& [tint, t] : image.tinted) SDL_DestroyTexture(t);
-    image.tinted.clear();
-    if (image.pixels) SDL_FreeSurface(image.pixels);
-    image.pixels = nullptr;
-}
+ArtCache::~ArtCache() = default;
 
 void ArtCache::setView(float pixelScale, float screenW, float screenH) {
     if (pixelScale == scale_ && screenW == screenW_ && screenH == screenH_) return;
     scale_ = pixelScale;
     screenW_ = screenW;
     screenH_ = screenH;
-    for (auto& [name, image] : images_) drop(image);
     images_.clear();
     warmed_ = 0;
 }
@@ -199,11 +212,11 @@ ArtCache::Image ArtCache::paint(const std::string& name, int w, int h) {
     return image;
 }
 
-SDL_Texture* ArtCache::upload(const Image& image, Color tint) {
+TexturePtr ArtCache::upload(const Image& image, Color tint) {
     // Tints are baked into their own textures: a colour-modulated copy costs the software
     // renderer three times a plain one, and a card only ever has a few tints.
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(
-        image.pixels, image.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0);
+    SurfacePtr s(SDL_ConvertSurfaceFormat(
+        image.pixels.get(), image.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0));
     if (!s) return nullptr;
     if (tint.r != 255 || tint.g != 255 || tint.b != 255)
         for (int y = 0; y < s->h; ++y) {
@@ -216,11 +229,10 @@ SDL_Texture* ArtCache::upload(const Image& image, Color tint) {
                 row[x] = (p & 0xff000000u) | r << 16 | g << 8 | b;
             }
         }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FreeSurface(s);
+    TexturePtr t(SDL_CreateTextureFromSurface(renderer_, s.get()));
     if (t) {
-        SDL_SetTextureBlendMode(t, image.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(t.get(), image.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     }
     return t;
 }
@@ -240,31 +252,18 @@ SDL_Texture* ArtCache::texture(const std::string& name, float drawnW, float draw
         }
         const int pw = std::clamp(int(std::ceil(std::max(w * scale_, drawnW))), 1, 4096);
         const int ph = std::clamp(int(std::ceil(std::max(h * scale_, drawnH))), 1, 4096);
-        if (it != images_.end()) {
-            drop(it->second);
-            images_.erase(it);
-        }
+        if (it != images_.end()) images_.erase(it);
         it = images_.emplace(name, paint(name, pw, ph)).first;
     }
     Image& image = it->second;
     if (!image.pixels) return nullptr;
     const uint32_t key = uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | tint.b;
-    if (auto t = image.tinted.find(key); t != image.tinted.end()) return t->second;
-    return image.tinted[key] = upload(image, tint);
+    if (auto t = image.tinted.find(key); t != image.tinted.end()) return t->second.get();
+    return (image.tinted[key] = upload(image, tint)).get();
 }
 
 bool ArtCache::prewarm(double budgetMs) {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n;
-        for (const char* s :
-             {"tableFelt", "cardBack", "turnCircle", "pileSlot", "dealerIcon", "crown", "spadesHukamSymbol",
-              "diamondHukamSymbol", "clubHukamSymbol", "heartsHukamSymbol"})
-            n.emplace_back(s);
-        for (char suit : {'S', 'D', 'C', 'H'})
-            for (int v = 1; v <= 13; ++v) n.push_back("Card/" + std::to_string(v) + suit);
-        for (int v = 1; v <= 67; ++v) n.push_back("Avatar/avatar" + std::to_string(v));
-        return n;
-    }();
+    const std::vector<std::string>& names = allArtNames();
     const auto start = SDL_GetPerformanceCounter();
     const double perMs = double(SDL_GetPerformanceFrequency()) / 1000;
     while (warmed_ < names.size()) {

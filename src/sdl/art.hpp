@@ -45,13 +45,12 @@ class ArtCache {
 
   private:
     struct Image {
-        SDL_Surface* pixels = nullptr;  // ARGB8888, untinted
+        SurfacePtr pixels;  // ARGB8888, untinted
         bool opaque = false;
-        std::map<uint32_t, SDL_Texture*> tinted;  // by packed tint colour
+        std::map<uint32_t, TexturePtr> tinted;  // by packed tint colour
     };
     Image paint(const std::string& name, int w, int h);
-    SDL_Texture* upload(const Image& image, Color tint);
-    void drop(Image& image);
+    TexturePtr upload(const Image& image, Color tint);
 
     SDL_Renderer* renderer_;
     ArtPainter painter_;

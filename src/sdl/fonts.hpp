@@ -1,4 +1,5 @@
 #pragma once
+#include "sdl/sdl_handles.hpp"
 #include <SDL_ttf.h>
 
 #include <map>
@@ -37,7 +38,7 @@ class Fonts {
         bool synthBold = false;
     };
     File files_[3];
-    std::map<std::pair<int, int>, TTF_Font*> open_;
+    std::map<std::pair<int, int>, FontPtr> open_;
 };
 
 }  // namespace pelvaro

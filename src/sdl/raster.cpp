@@ -123,8 +123,8 @@ void Raster::draw(const Raster& src, int x, int y) {
         }
 }
 
-SDL_Surface* Raster::toSurface() const {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
+SurfacePtr Raster::toSurface() const {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!s) return nullptr;
     auto byte = [](float v) { return uint32_t(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f)); };
     for (int y = 0; y < h_; ++y) {

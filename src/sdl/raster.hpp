@@ -1,4 +1,5 @@
 #pragma once
+#include "sdl/sdl_handles.hpp"
 #include <SDL.h>
 
 #include <algorithm>
@@ -88,7 +89,7 @@ class Raster {
     void draw(const Raster& src, int x, int y);
 
     // An ARGB8888 surface with straight alpha; the caller frees it.
-    SDL_Surface* toSurface() const;
+    SurfacePtr toSurface() const;
 
   private:
     int w_, h_;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "match/match_controller.hpp"
 #include "screens/design_kit.hpp"
 #include "sdl/raster.hpp"
+#include "sdl/text_fit.hpp"
 
 namespace pelvaro {
 
@@ -46,34 +46,17 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Fonts& fonts, ArtCache& art
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
 }
 
-SceneRenderer::~SceneRenderer() {
-    for (auto& [key, t] : shapes_) SDL_DestroyTexture(t);
-    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
-}
+SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::setView(const View& view, bool refresh) {
     view_ = view;
     if (!refresh) return;
     if (view.scale != artScale_) {
         artScale_ = view.scale;
-        for (auto& [key, t] : shapes_) SDL_DestroyTexture(t);
-        for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
         shapes_.clear();
         texts_.clear();
     }
     art_.setView(view.scale, view.logicalW, view.logicalH);
-}
-
-ObjectHandle SceneRenderer::thinkingSeat(const Runtime& rt) {
-    const auto* match = rt.find<MatchController>();
-    if (!match || match->currentHand().size() >= 4) return {};
-    const GameTable& t = match->table();
-    for (const Scheduler::Pending& p : rt.steps.pending()) {
-        if (p.name == "user1Turn") return t.user1Seat;
-        if (p.name == "user2Turn") return t.user2Seat;
-        if (p.name == "user3Turn") return t.user3Seat;
-    }
-    return {};
 }
 
 void SceneRenderer::draw(const Runtime& rt, const Overlay& overlay) {
@@ -86,41 +69,25 @@ void SceneRenderer::draw(const Runtime& rt, const Overlay& overlay) {
                         int(std::ceil(view_.logicalW * view_.scale)),
                         int(std::ceil(view_.logicalH * view_.scale))};
     SDL_RenderSetClipRect(renderer_, &clip);
-
-    ringSeat_ = {};
-    resultPopup_ = {};
-    piles_[0] = piles_[1] = {};
-    if (const auto* match = rt.find<MatchController>()) {
-        const GameTable& t = match->table();
-        ringSeat_ = rt.scene.alive(t.userSeatBGCircle) && rt.scene.activeInHierarchy(t.userSeatBGCircle)
-                        ? t.userSeat
-                        : thinkingSeat(rt);
-        piles_[0] = t.userHandObject;
-        piles_[1] = t.opponentHandObject;
-        pileHands_[0] = match->ownSideHands();
-        pileHands_[1] = match->opponentHands();
-        if (rt.scene.alive(t.GameResultPopupView) && rt.scene.activeInHierarchy(t.GameResultPopupView)) {
-            resultPopup_ = t.GameResultPopupView;
-            scoreLine_ = "Your side " + std::to_string(match->ownSideHands()) + "   \u2022   Opponents " +
-                         std::to_string(match->opponentHands());
-            if (match->heldMode() && match->heldHands() > 0)
-                scoreLine_ += "   \u2022   Held, for nobody " + std::to_string(match->heldHands());
-        }
-    }
     if (rt.scene.alive(rt.canvas())) drawObject(rt.scene, rt.canvas(), Affine{}, 0, 1, 1);
     drawOverlay(rt, overlay);
     SDL_RenderSetClipRect(renderer_, nullptr);
 
-    // Drop texts no frame has drawn for a while (the countdown makes a new one each second).
-    if (frame_ % 120 == 0)
-        for (auto it = texts_.begin(); it != texts_.end();) {
-            if (frame_ - it->second.used > 240) {
-                SDL_DestroyTexture(it->second.texture);
-                it = texts_.erase(it);
-            } else {
-                ++it;
+    // Drop texts and shapes no frame has drawn for a while: the countdown makes a new text each
+    // second, and every size a window passes through while it is resized makes new shapes.
+    if (frame_ % 120 == 0) {
+        auto prune = [&](auto& cache) {
+            for (auto it = cache.begin(); it != cache.end();) {
+                if (frame_ - it->second.used > 240) {
+                    it = cache.erase(it);
+                } else {
+                    ++it;
+                }
             }
-        }
+        };
+        prune(texts_);
+        prune(shapes_);
+    }
     overlay_ = nullptr;
 }
 
@@ -146,12 +113,9 @@ void SceneRenderer::drawObject(const Scene& scene, ObjectHandle h, const Affine&
                    parent.b * lp.x + parent.d * lp.y + parent.ty};
     const Place p{m.tx, m.ty, rot + o.localRotation, sx * lsx, sy * lsy};
 
-    if (h == ringSeat_) {
-        const float pulse = 0.5f + 0.5f * std::sin(overlay_->clock * 6.0f);
-        const float size = o.width * std::fabs(p.sx) * (1.2f + 0.08f * pulse);
-        if (SDL_Texture* ring = art_.texture("turnCircle", size * view_.scale, size * view_.scale))
-            quad(ring, p.x, p.y, size, size, 0);
-    }
+    for (size_t i = 0; i < o.children.size(); ++i)
+        if (scene.at(o.children[i]).behindParent && !coveredCard(scene, o.children, i))
+            drawObject(scene, o.children[i], m, p.rot, p.sx, p.sy);
 
     switch (o.look) {
         case Look::Panel:
@@ -159,7 +123,10 @@ void SceneRenderer::drawObject(const Scene& scene, ObjectHandle h, const Affine&
             break;
         case Look::Image:
             if (!o.sprite.empty()) {
-                const float w = o.width * p.sx, hh = o.height * p.sy;
+                float grow = 1;
+                if (o.pulses && overlay_) grow += (0.5f + 0.5f * std::sin(overlay_->clock * 6.0f)) / 15;
+                const float w = (o.squareImage ? o.height : o.width) * p.sx * grow;
+                const float hh = o.height * p.sy * grow;
                 float alpha = float(o.tint.a) / 255;
                 if (o.fadeOverScale > 0) {
                     const float grown = std::max(std::fabs(p.sx), std::fabs(p.sy)) - 1;
@@ -180,22 +147,9 @@ void SceneRenderer::drawObject(const Scene& scene, ObjectHandle h, const Affine&
         case Look::None:
             break;
     }
-    for (int side = 0; side < 2; ++side) {
-        if (h != piles_[side] || pileHands_[side] <= 0) continue;
-        // A stack that grows with the side's hands, one back per hand up to five.
-        const float w = o.width * p.sx, hh = o.height * p.sy, step = o.height * 0.035f;
-        if (SDL_Texture* back =
-                art_.texture("cardBack", std::fabs(w) * view_.scale, std::fabs(hh) * view_.scale))
-            for (int k = 0; k < std::min(pileHands_[side], 5); ++k)
-                quad(back, p.x + float(k) * step * 0.6f, p.y + float(k) * step, w, hh, p.rot);
-    }
-    if (h == resultPopup_) {
-        const float u = o.height / 320;  // the popup is 320 units tall
-        drawText({scoreLine_, 20 * u, {70, 70, 74, 255}, {0, 0, 0, 0}, 0, true, false, false},
-                 {p.x, p.y - 38 * u * p.sy, p.rot, p.sx, p.sy});
-    }
     for (size_t i = 0; i < o.children.size(); ++i)
-        if (!coveredCard(scene, o.children, i)) drawObject(scene, o.children[i], m, p.rot, p.sx, p.sy);
+        if (!scene.at(o.children[i]).behindParent && !coveredCard(scene, o.children, i))
+            drawObject(scene, o.children[i], m, p.rot, p.sx, p.sy);
 }
 
 void SceneRenderer::drawShadow(const SceneObject& o, const Place& p, float radius) {
@@ -244,7 +198,25 @@ void SceneRenderer::drawButton(const SceneObject& o, ObjectHandle h, const Place
 
 void SceneRenderer::drawLabel(const SceneObject& o, const Place& p) {
     if (!o.labelEnabled) return;
+    if (o.fitWidth && o.wrapWidth > 0 && !o.text.empty()) {
+        const auto [lines, k] = fitLines(o);
+        drawText({lines, o.fontSize * k, o.textColor, o.backdrop, 0, o.bold, o.shadow, o.leftAligned}, p);
+        return;
+    }
     drawText({o.text, o.fontSize, o.textColor, o.backdrop, o.wrapWidth, o.bold, o.shadow, o.leftAligned}, p);
+}
+
+std::pair<std::string, float> SceneRenderer::fitLines(const SceneObject& o) {
+    const int px = std::max(4, int(std::lround(o.fontSize * view_.scale)));
+    if (fitted_.text == o.text && fitted_.pixels == px) return {fitted_.lines, fitted_.scale};
+    TTF_Font* font = fonts_.get(o.bold ? Face::Bold : Face::Regular, px);
+    auto width = [font](const std::string& s) {
+        int w = 0, h = 0;
+        return font && TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? float(w) : 0.0f;
+    };
+    const FittedText fit = fitBetweenSentences(o.text, o.wrapWidth * view_.scale, width);
+    fitted_ = {o.text, fit.lines, px, fit.scale};
+    return {fitted_.lines, fitted_.scale};
 }
 
 void SceneRenderer::drawText(const TextLook& o, const Place& p) {
@@ -271,29 +243,14 @@ void SceneRenderer::drawText(const TextLook& o, const Place& p) {
         const float d = std::max(1.0f, 0.06f * o.fontSize);
         if (Text* s = text(o.text, px, o.bold, o.wrap * view_.scale * q, o.left,
                            {0, 0, 0, scaleByte(o.color.a, 0.5f)}))
-            quad(s->texture, cx + d * p.sx, cy - d * p.sy, w, h, p.rot);
+            quad(s->texture.get(), cx + d * p.sx, cy - d * p.sy, w, h, p.rot);
         t->used = frame_;
     }
-    quad(t->texture, cx, cy, w, h, p.rot);
+    quad(t->texture.get(), cx, cy, w, h, p.rot);
 }
 
 void SceneRenderer::drawOverlay(const Runtime& rt, const Overlay& overlay) {
     const TableMetrics m = tableMetrics(float(rt.width), float(rt.height));
-    if (const auto* match = rt.find<MatchController>()) {
-        const GameTable& t = match->table();
-        if (rt.scene.alive(t.userSeatBGCircle) && rt.scene.activeInHierarchy(t.userSeatBGCircle)) {
-            const float y = match->rowY() + m.cardH / 2 + 0.025f * float(rt.width) + 30 * m.u;
-            drawText({"Your turn: tap a card, tap it again to play",
-                      17 * m.u,
-                      {255, 255, 255, 255},
-                      {150, 100, 10, 230},
-                      0,
-                      true,
-                      false,
-                      false},
-                     {float(rt.width) / 2, y, 0, 1, 1});
-        }
-    }
     if (overlay.noticeFor > 0 && !overlay.notice.empty()) {
         // Fading would cost a blended copy per frame; the notice steps out in three looks.
         const float alpha = overlay.noticeFor > 0.3f ? 1.0f : overlay.noticeFor > 0.15f ? 0.66f : 0.33f;
@@ -335,7 +292,10 @@ SDL_Texture* SceneRenderer::shape(Shape kind, float w, float h, float radius, Co
     const int ph = std::max(1, int(std::lround(h * view_.scale)));
     const int pr = std::max(0, int(std::lround(std::min({radius, w / 2, h / 2}) * view_.scale)));
     const auto key = std::make_tuple(int(kind), pw, ph, pr, pack(color));
-    if (auto it = shapes_.find(key); it != shapes_.end()) return it->second;
+    if (auto it = shapes_.find(key); it != shapes_.end()) {
+        it->second.used = frame_;
+        return it->second.texture.get();
+    }
     const float fw = float(pw), fh = float(ph), fr = float(pr);
     const float blur = kind == Shape::Shadow ? std::max(3.0f, 0.1f * std::min(w, h)) * view_.scale : 0;
     Raster r(int(std::ceil(fw + 2 * blur)), int(std::ceil(fh + 2 * blur)));
@@ -368,15 +328,14 @@ SDL_Texture* SceneRenderer::shape(Shape kind, float w, float h, float radius, Co
                 }
             break;
     }
-    SDL_Surface* s = r.toSurface();
-    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
-    if (s) SDL_FreeSurface(s);
+    const SurfacePtr s = r.toSurface();
+    TexturePtr t(s ? SDL_CreateTextureFromSurface(renderer_, s.get()) : nullptr);
     if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     }
-    shapes_[key] = t;
-    return t;
+    ShapeTexture& made = shapes_[key] = {std::move(t), frame_};
+    return made.texture.get();
 }
 
 SceneRenderer::Text* SceneRenderer::text(const std::string& s, float pixelSize, bool bold, float wrapPixels,
@@ -390,25 +349,24 @@ SceneRenderer::Text* SceneRenderer::text(const std::string& s, float pixelSize, 
     }
     TTF_Font* font = fonts_.get(bold ? Face::Bold : Face::Regular, px);
     if (!font) return nullptr;
-    SDL_Surface* surface = nullptr;
+    SurfacePtr surface;
     const SDL_Color ink{color.r, color.g, color.b, color.a};
     if (wrap > 0 || s.find('\n') != std::string::npos) {
         TTF_SetFontWrappedAlign(font, left ? TTF_WRAPPED_ALIGN_LEFT : TTF_WRAPPED_ALIGN_CENTER);
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), ink, uint32_t(wrap));
+        surface.reset(TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), ink, uint32_t(wrap)));
     } else {
-        surface = TTF_RenderUTF8_Blended(font, s.c_str(), ink);
+        surface.reset(TTF_RenderUTF8_Blended(font, s.c_str(), ink));
     }
     if (!surface) return nullptr;
     Text t;
-    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    t.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     t.w = surface->w;
     t.h = surface->h;
     t.used = frame_;
-    SDL_FreeSurface(surface);
     if (!t.texture) return nullptr;
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-    return &(texts_[key] = t);
+    SDL_SetTextureBlendMode(t.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture.get(), SDL_ScaleModeLinear);
+    return &(texts_[key] = std::move(t));
 }
 
 }  // namespace pelvaro

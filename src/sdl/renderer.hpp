@@ -4,20 +4,22 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "runtime/runtime.hpp"
 #include "sdl/art.hpp"
+#include "sdl/sdl_handles.hpp"
 #include "sdl/fonts.hpp"
 #include "sdl/view.hpp"
 
 namespace pelvaro {
 
-// What the window adds to the scene when it draws: press feedback, the turn marker, notices.
+// What the window adds to the scene when it draws: press feedback, notices, the clock.
 struct Overlay {
     ObjectHandle hovered;  // a button under the mouse
     ObjectHandle pressed;  // a button pressed a moment ago
     float pressedFor = 0;  // seconds of press feedback left
-    float clock = 0;       // seconds, for the turn marker's pulse
+    float clock = 0;       // seconds, for images that pulse
     std::string notice;    // a short message at the bottom, fading out
     float noticeFor = 0;   // seconds left
 };
@@ -39,8 +41,8 @@ class SceneRenderer {
     // Software renderer only: turn textures with filtering (four times the cost) or without.
     void setSmoothTurns(bool smooth) { smoothTurns_ = smooth; }
 
-    // The seat panel of the computer seat about to play, if any.
-    static ObjectHandle thinkingSeat(const Runtime& rt);
+    // Shapes and texts held as textures (a resize must not leave its old sizes behind).
+    size_t cachedTextures() const { return shapes_.size() + texts_.size(); }
 
   private:
     struct Affine {
@@ -50,7 +52,7 @@ class SceneRenderer {
         float x, y, rot, sx, sy;
     };
     struct Text {
-        SDL_Texture* texture = nullptr;
+        TexturePtr texture;
         int w = 0, h = 0;
         uint64_t used = 0;
     };
@@ -67,6 +69,8 @@ class SceneRenderer {
     void drawPanel(const SceneObject& o, const Place& p, Color fill);
     void drawButton(const SceneObject& o, ObjectHandle h, const Place& p);
     void drawLabel(const SceneObject& o, const Place& p);
+    // A label's text broken only between sentences, and the font scale its widest line fits at.
+    std::pair<std::string, float> fitLines(const SceneObject& o);
     void drawText(const TextLook& o, const Place& p);
     void drawShadow(const SceneObject& o, const Place& p, float radius);
     void drawOverlay(const Runtime& rt, const Overlay& overlay);
@@ -81,14 +85,19 @@ class SceneRenderer {
     View view_;
     float artScale_ = 0;
     const Overlay* overlay_ = nullptr;
-    ObjectHandle ringSeat_;
-    ObjectHandle resultPopup_;
-    ObjectHandle piles_[2];  // the two sides' piles, drawn as stacks of backs when they hold hands
-    int pileHands_[2] = {0, 0};
-    std::string scoreLine_;  // the final counts, shown inside the result popup
+    struct Fitted {
+        std::string text, lines;
+        int pixels = 0;
+        float scale = 1;
+    };
+    Fitted fitted_;  // the last label laid out by fitLines
     uint64_t frame_ = 0;
     bool software_ = false, smoothTurns_ = true;
-    std::map<std::tuple<int, int, int, int, uint32_t>, SDL_Texture*> shapes_;
+    struct ShapeTexture {
+        TexturePtr texture;
+        uint64_t used = 0;
+    };
+    std::map<std::tuple<int, int, int, int, uint32_t>, ShapeTexture> shapes_;
     std::map<std::tuple<std::string, int, bool, int, bool, uint32_t>, Text> texts_;
 };
 

@@ -10,9 +10,13 @@
 
 #include "match/match_controller.hpp"
 #include "presentation/screen_numbers.hpp"
+#include "screens/settings_panel.hpp"
+#include "screens/stats_screen.hpp"
+#include "sdl/game_records.hpp"
 #include "sdl/session.hpp"
 #include "sdl/window.hpp"
 #include "sim/autoplay.hpp"
+#include "sim/stop_signal.hpp"
 
 namespace pelvaro {
 
@@ -87,7 +91,7 @@ class Director {
         constexpr float dt = 1.0f / 60;
         constexpr int kMaxGames = 80;
         int games = 0;
-        while (!allDone()) {
+        while (!allDone() && !stopRequested()) {
             const GameTable& t = m_.table();
             const double now = rt_.now();
             bool hold = false;
@@ -186,9 +190,23 @@ int runScreenshots(const ScreenshotOptions& o) {
     so.seed = o.seed;
     so.software = true;
     so.hidden = true;
+    // The games played for the shots fill the statistics screen; without a data folder they are
+    // kept in one of their own, gone when the run ends.
+    struct Scratch {
+        fs::path dir;
+        ~Scratch() {
+            std::error_code ec;
+            if (!dir.empty()) fs::remove_all(dir, ec);
+        }
+    } scratch;
+    if (o.dataDir.empty())
+        scratch.dir = fs::temp_directory_path() / ("pelvaro-shot-records-" + std::to_string(getpid()));
+    WindowRecords records(o.dataDir.empty() ? scratch.dir : o.dataDir, true, o.seed);
+    so.screens = records.screens();
     std::string error;
     auto session = Session::open(so, error);
     if (!session) return fail(error);
+    records.connect(session->platform());
     Runtime& rt = session->runtime();
     Shots shots;
     auto frames = [&](int n) {
@@ -199,7 +217,13 @@ int runScreenshots(const ScreenshotOptions& o) {
         shots.list.push_back({file, session->capture()});
     };
 
+    auto stopped = [&] {
+        fail(std::string("stopped by ") + stopSignalName() + " with " + std::to_string(shots.list.size()) +
+             " of 8 screenshots taken; none written");
+        return stoppedStatus();
+    };
     frames(50);
+    if (stopRequested()) return stopped();
     shoot("01-start-screen.png");
     rt.loadScreen(kRulesScreen);
     frames(2);
@@ -208,13 +232,36 @@ int runScreenshots(const ScreenshotOptions& o) {
     auto* match = rt.find<MatchController>();
     if (!match) return fail("screen " + std::to_string(o.screen) + " has no game");
     Director director(*session, *match);
-    if (!director.run(shots))
+    const bool played = director.run(shots);
+    if (stopRequested()) return stopped();
+    if (!played)
         return fail("seed " + std::to_string(o.seed) +
                     " never gave the human the trump call; try another --seed");
+    // The last hand, once one is won, then the settings over the table.
+    Autoplay autoplay(*match);
+    for (int i = 0; i < 60 * 120 && match->state().lastWinner() < 0; ++i) {
+        autoplay.act();
+        frames(1);
+    }
+    match->showLastHand();
+    frames(2);
+    shoot("09-last-hand.png");
+    match->hideLastHand();
+    if (auto* settings = rt.find<SettingsPanel>()) settings->open();
+    frames(2);
+    shoot("10-settings.png");
+    rt.loadScreen(kStatisticsScreen);
+    frames(2);
+    shoot("11-statistics.png");
 
     // Everything is in memory; write it, and take it all back if any file fails.
     std::vector<fs::path> written;
     for (const Shot& s : shots.list) {
+        if (stopRequested()) {
+            std::error_code ec;
+            for (const fs::path& p : written) fs::remove(p, ec);
+            return stopped();
+        }
         const fs::path path = fs::path(o.directory) / s.name;
         if (!s.pixels || IMG_SavePNG(s.pixels, path.c_str()) != 0) {
             const std::string reason = s.pixels ? IMG_GetError() : "the frame could not be read back";

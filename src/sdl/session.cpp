@@ -6,13 +6,14 @@
 #include <limits>
 
 #include "screens/screens.hpp"
+#include "sdl/url_opener.hpp"
 
 namespace pelvaro {
 
 DesktopPlatform::DesktopPlatform(Random random) : LocalPlatform(random) {
     echoLog = true;
     keepRecords = false;  // a long session must not grow without end
-    openUrl = [](const std::string& uri) { return SDL_OpenURL(uri.c_str()) == 0; };
+    openUrl = openUrlDirectly;
     copyToClipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
 }
 
@@ -30,8 +31,24 @@ void DesktopPlatform::openUri(const std::string& uri) {
     log((opened ? "open: " : "open failed: ") + uri);
 }
 
+void DesktopPlatform::playSound(Sound s, int volume) {
+    LocalPlatform::playSound(s, volume);
+    sound.play(s, volume);
+    if (const std::string line = sound.takeReport(); !line.empty()) log(line);
+}
+
+namespace {
+// Whether the user named a video driver. An empty SDL_VIDEODRIVER names none: it is dropped,
+// so SDL and the checks below treat it as unset.
+bool videoDriverNamed() {
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (named && !*named) unsetenv("SDL_VIDEODRIVER");
+    return named && *named;
+}
+}  // namespace
+
 void preferOffscreenDriver() {
-    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (!videoDriverNamed()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
 }
 
 std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& error) {
@@ -39,6 +56,7 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
     const auto files = findFontFiles(error);
     if (!files) return nullptr;
 
+    const bool driverNamed = videoDriverNamed();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -51,7 +69,7 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool invisible =
         driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (invisible && o.needDisplay && !std::getenv("SDL_VIDEODRIVER")) {
+    if (invisible && o.needDisplay && !driverNamed) {
         error =
             "no display found; to run without a screen set SDL_VIDEODRIVER=offscreen, or play headless with "
             "`pelvaro simulate`";
@@ -104,13 +122,14 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
                                          [self](const std::string& line) { self->platform_->log(line); });
     s->scene_ = std::make_unique<SceneRenderer>(s->renderer_, *s->fonts_, *s->art_);
     s->scene_->setSmoothTurns(o.smoothTurns);
-    s->rt_ = std::make_unique<Runtime>(*s->platform_, buildScreen, o.width, o.height);
+    s->rt_ = std::make_unique<Runtime>(*s->platform_, o.screens ? o.screens : buildScreen, o.width, o.height);
     s->updateView();
     s->rt_->loadScreen(o.startScreen);
     return s;
 }
 
 Session::~Session() {
+    if (platform_) platform_->sound.close();  // its opener may be starting SDL's audio
     // Textures and fonts go before the renderer and the font library they belong to.
     rt_.reset();
     scene_.reset();
@@ -160,6 +179,37 @@ void Session::pointerDown(float x, float y) {
     rt_->press(target);
 }
 
+std::optional<KeyPress> gameKey(const SDL_Keysym& k) {
+    const bool shift = (k.mod & KMOD_SHIFT) != 0;
+    switch (k.sym) {
+        case SDLK_LEFT:
+            return KeyPress{Key::Left};
+        case SDLK_RIGHT:
+            return KeyPress{Key::Right};
+        case SDLK_UP:
+            return KeyPress{Key::Up};
+        case SDLK_DOWN:
+            return KeyPress{Key::Down};
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyPress{Key::Enter};
+        case SDLK_SPACE:
+            return KeyPress{Key::Space};
+        case SDLK_TAB:
+            return KeyPress{shift ? Key::BackTab : Key::Tab};
+        case SDLK_SLASH:
+            if (shift) return KeyPress{Key::Char, '?'};
+            return std::nullopt;
+        default:
+            break;
+    }
+    if ((k.sym >= SDLK_a && k.sym <= SDLK_z) || (k.sym >= SDLK_0 && k.sym <= SDLK_9))
+        return KeyPress{Key::Char, char(k.sym)};
+    if (k.sym >= SDLK_KP_1 && k.sym <= SDLK_KP_9) return KeyPress{Key::Char, char('1' + (k.sym - SDLK_KP_1))};
+    if (k.sym == SDLK_KP_0) return KeyPress{Key::Char, '0'};
+    return std::nullopt;
+}
+
 void Session::pointerMove(float x, float y) { overlay_.hovered = rt_->buttonOf(hitAt(x, y)); }
 
 void Session::backKey(bool down) {
@@ -200,6 +250,9 @@ bool Session::handle(const SDL_Event& e) {
                 const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
+            if (e.type == SDL_KEYDOWN) {
+                if (const std::optional<KeyPress> key = gameKey(e.key.keysym)) rt_->keyDown(*key);
+            }
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -232,7 +285,17 @@ void Session::advance(float elapsed) {
     }
 }
 
-void Session::draw() { scene_->draw(*rt_, overlay_); }
+void Session::draw() {
+    // Some window systems (X without a window manager, after F11) change the size without a
+    // word; the view follows whatever size the window has now.
+    int pw = 0, ph = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) == 0 && pw > 0 && ph > 0 &&
+        (pw != scene_->view().pixelW || ph != scene_->view().pixelH)) {
+        updateView(false);
+        resizeSettle_ = 0.25f;
+    }
+    scene_->draw(*rt_, overlay_);
+}
 
 SDL_Surface* Session::capture() {
     const View& v = scene_->view();
@@ -254,6 +317,7 @@ namespace {
 bool anyShownTween(const Runtime& rt, ObjectHandle h) {
     const SceneObject& o = rt.scene.at(h);
     if (!o.active) return false;
+    if (o.pulses) return true;
     for (TweenKind k : {TweenKind::Move, TweenKind::Rotate, TweenKind::Scale})
         if (rt.tweens.hasTween(h, k)) return true;
     for (ObjectHandle c : o.children)
@@ -265,8 +329,7 @@ bool anyShownTween(const Runtime& rt, ObjectHandle h) {
 bool Session::moving() const {
     if (rt_->needsFrames() || overlay_.pressedFor > 0 || overlay_.noticeFor > 0 || resizeSettle_ >= 0)
         return true;
-    if (rt_->scene.alive(rt_->canvas()) && anyShownTween(*rt_, rt_->canvas())) return true;
-    return bool(SceneRenderer::thinkingSeat(*rt_));
+    return rt_->scene.alive(rt_->canvas()) && anyShownTween(*rt_, rt_->canvas());
 }
 
 }  // namespace pelvaro

@@ -13,25 +13,34 @@
 #include "sdl/art.hpp"
 #include "sdl/fonts.hpp"
 #include "sdl/renderer.hpp"
+#include "sdl/sound.hpp"
 
 namespace pelvaro {
 
 // The desktop's stand-ins: share copies to the clipboard, Rate us opens the store address
-// through SDL's URL opener (never a shell), advertising is logged; each says so on screen.
+// with the desktop's handler (never through a shell) and reports a failure as one,
+// advertising is logged; each says so on screen.
 class DesktopPlatform : public LocalPlatform {
   public:
     explicit DesktopPlatform(Random random);
     void share(const std::string& title, const std::string& text) override;
     void openUri(const std::string& uri) override;
+    void playSound(Sound sound, int volume) override;
 
-    std::function<bool(const std::string&)> openUrl;          // SDL_OpenURL unless replaced
+    std::function<bool(const std::string&)> openUrl;          // openUrlDirectly unless replaced
     std::function<bool(const std::string&)> copyToClipboard;  // SDL_SetClipboardText unless replaced
     // The latest notice for the screen, handed out once.
     std::string takeNotice() { return std::exchange(notice_, {}); }
+    void notify(std::string notice) { notice_ = std::move(notice); }
+
+    SoundOutput sound;  // opened on the first sound asked for
 
   private:
     std::string notice_;
 };
+
+// The game's key for an SDL key, if the game reads it.
+std::optional<KeyPress> gameKey(const SDL_Keysym& key);
 
 // Runs without a display unless SDL_VIDEODRIVER names a driver.
 void preferOffscreenDriver();
@@ -45,6 +54,7 @@ struct SessionOptions {
     bool smoothTurns = true;   // software renderer: filter turned images (slower)
     bool needDisplay = false;  // refuse SDL's silent fallback to a driver that shows nothing
     int startScreen = 0;
+    Runtime::ScreenFactory screens;  // the game's own screens unless set
 };
 
 // One window with its renderer, the game runtime on it and the input that drives it.
@@ -59,6 +69,7 @@ class Session {
     Runtime& runtime() { return *rt_; }
     DesktopPlatform& platform() { return *platform_; }
     ArtCache& art() { return *art_; }
+    SDL_Window* window() { return window_; }
 
     // Input in window coordinates, as SDL reports the mouse.
     void pointerDown(float x, float y);
@@ -81,6 +92,8 @@ class Session {
     // Where a logical point (y up) lies in window coordinates.
     SDL_FPoint toWindow(float x, float y) const;
     void updateView(bool refresh = true);
+    // Textures held for drawing: the art's images and the renderer's shapes and texts.
+    size_t cachedTextures() const { return art_->size() + scene_->cachedTextures(); }
 
   private:
     Session() = default;

@@ -8,8 +8,11 @@
 
 #include "match/match_controller.hpp"
 #include "match/mode_table.hpp"
+#include "sdl/game_over_line.hpp"
+#include "sdl/game_records.hpp"
 #include "sdl/session.hpp"
 #include "sim/autoplay.hpp"
+#include "sim/stop_signal.hpp"
 
 namespace pelvaro {
 
@@ -55,7 +58,7 @@ int runBenchmark(const WindowOptions& o) {
     auto* match = rt.find<MatchController>();
     Autoplay autoplay(*match);
     double dealt = -1;
-    for (int i = 0; i < 60 * 600 && (dealt < 0 || rt.now() < dealt + 0.6); ++i) {
+    for (int i = 0; i < 60 * 600 && (dealt < 0 || rt.now() < dealt + 0.6) && !stopRequested(); ++i) {
         autoplay.act();
         session->advance(1.0f / 60);
         if (dealt < 0 && match->dealingCards().size() >= 52) dealt = rt.now();
@@ -71,7 +74,7 @@ int runBenchmark(const WindowOptions& o) {
     const double firstTable = cpuMs() - w0;
     std::vector<double> cpu;
     cpu.reserve(size_t(o.benchFrames));
-    for (int i = 0; i < o.benchFrames; ++i) {
+    for (int i = 0; i < o.benchFrames && !stopRequested(); ++i) {
         const double t0 = cpuMs();
         session->advance(0);  // time stands still, so every frame draws the same busy table
         session->draw();
@@ -81,11 +84,17 @@ int runBenchmark(const WindowOptions& o) {
     std::sort(cpu.begin(), cpu.end());
     std::printf("start-up to first frame: %.1f ms (then %.1f ms to paint the rest of the art)\n", startup,
                 prewarm);
-    std::printf(
-        "busiest table, %d frames (%zu cards in flight, %zu in the row, software renderer): "
-        "CPU per frame median %.2f ms, max %.2f ms (its first frame, painting the table: %.2f ms)\n",
-        o.benchFrames, match->dealingCards().size(), match->seatCards(0).size(), cpu[cpu.size() / 2],
-        cpu.back(), firstTable);
+    if (!cpu.empty())
+        std::printf(
+            "busiest table, %zu frames (%zu cards in flight, %zu in the row, software renderer): "
+            "CPU per frame median %.2f ms, max %.2f ms (its first frame, painting the table: %.2f ms)\n",
+            cpu.size(), match->dealingCards().size(), match->seatCards(0).size(), cpu[cpu.size() / 2],
+            cpu.back(), firstTable);
+    if (stopRequested()) {
+        std::fprintf(stderr, "pelvaro: stopped by %s after %zu of %d frames\n", stopSignalName(), cpu.size(),
+                     o.benchFrames);
+        return stoppedStatus();
+    }
     return 0;
 }
 }  // namespace
@@ -99,17 +108,21 @@ int runWindow(const WindowOptions& o) {
     so.startScreen = o.startScreen;
     so.smoothTurns = false;  // matters only if the software renderer is all there is
     so.needDisplay = true;
+    WindowRecords records(o.dataDir, o.save, o.seed);
+    so.screens = records.screens();
     std::string error;
     auto session = Session::open(so, error);
     if (!session) {
         std::fprintf(stderr, "pelvaro: %s\n", error.c_str());
         return 1;
     }
+    records.connect(session->platform());
     Runtime& rt = session->runtime();
     auto last = Clock::now();
     bool running = true;
     bool warm = false;
     bool first = true;
+    GameOverLine gameOver;
     while (running && !rt.quitRequested()) {
         const auto frameStart = Clock::now();
         const bool busy = session->moving() || !warm;
@@ -136,6 +149,8 @@ int runWindow(const WindowOptions& o) {
         last = now;
         // A stall does not jump the game; an idle sleep does count, up to the step it waited for.
         session->advance(float(std::clamp(real, 0.0, waited + 0.1)));
+        gameOver.check(rt);
+        records.archive->keepSettings(rt.settings);
         if (rt.quitRequested()) break;
         // An idle wake-up with no event and no step changed nothing on screen.
         if (busy || events || stepDue || first) {

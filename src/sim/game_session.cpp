@@ -41,10 +41,11 @@ struct GameSession::EndWatch : MatchObserver {
     }
 };
 
-GameSession::GameSession(int screen, uint64_t seed, uint64_t firstGame)
+GameSession::GameSession(int screen, uint64_t seed, uint64_t firstGame, GameSpeed speed)
     : platform_(Random(gameSeed(seed, firstGame))), seed_(seed) {
     platform_.keepRecords = false;
     rt_ = std::make_unique<Runtime>(platform_, buildScreen);
+    rt_->settings.speed = speed;
     rt_->tweens.setSettleOnly(true);
     rt_->loadScreen(screen);
     driver_ = std::make_unique<HeadlessDriver>(*rt_);
@@ -62,6 +63,7 @@ GameSession::Result GameSession::play(uint64_t game, MatchObserver* observer) {
     watch.next = observer;
     match_->observer = &watch;
     bool seeded = false;
+    double start = 0;
     constexpr double kLimit = 600;  // virtual seconds; a whole game takes about 75
     const double end = rt_->now() + kLimit;
     while (!watch.ended) {
@@ -69,6 +71,7 @@ GameSession::Result GameSession::play(uint64_t game, MatchObserver* observer) {
         if (!seeded && match_->gameState() == 1) {
             platform_.reseed(gameSeed(seed_, game));
             seeded = true;
+            start = rt_->now();
         }
         if (!driver_->tick(end)) {
             match_->observer = nullptr;
@@ -78,7 +81,7 @@ GameSession::Result GameSession::play(uint64_t game, MatchObserver* observer) {
         autoplay_->act();
     }
     match_->observer = nullptr;
-    return {match_->ownSideHands(), match_->opponentHands(), match_->heldHands(), watch.text};
+    return {match_->ownSideHands(), match_->opponentHands(), match_->heldHands(), watch.text, rt_->now() - start};
 }
 
 }  // namespace pelvaro

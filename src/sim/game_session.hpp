@@ -13,12 +13,13 @@ namespace pelvaro {
 class GameSession {
   public:
     // screen: 1 SingleSir, 2 DoubleSir, 3 AceRule.
-    GameSession(int screen, uint64_t seed, uint64_t firstGame);
+    GameSession(int screen, uint64_t seed, uint64_t firstGame, GameSpeed speed = GameSpeed::Normal);
     ~GameSession();
 
     struct Result {
         int userHandCount = 0, opponentHandCount = 0, unAssignHandCount = 0;
         const char* text = "";
+        double tableSeconds = 0;  // from the countdown to the result, on the game's clock
     };
     // Plays game `game` to its result popup. The game's random numbers come from
     // gameSeed(seed, game) from the end of the player search on.

@@ -1,28 +1,21 @@
 #include "sim/storm.hpp"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <sstream>
 
 #include "presentation/screen_numbers.hpp"
+#include "screens/game_archive.hpp"
+#include "screens/settings_panel.hpp"
+#include "screens/stats_screen.hpp"
 #include "sim/storm_detail.hpp"
+#include "store/store.hpp"
 
 namespace pelvaro {
 
 // The storm's session: a restart, each event and what it does to the runtime.
-
-namespace {
-
-bool parseCard(const std::string& text, int& type, int& value) {
-    static const std::string ranks = "23456789TJQKA", suits = "SDCH";
-    if (text.size() != 2) return false;
-    const size_t r = ranks.find(text[0]), s = suits.find(text[1]);
-    if (r == std::string::npos || s == std::string::npos) return false;
-    value = int(r) + 2;
-    type = int(s) + 1;
-    return true;
-}
-
-}  // namespace
 
 using namespace storm_detail;
 
@@ -33,6 +26,32 @@ StormSession::~StormSession() {
     autoplay_.reset();
     driver_.reset();
     rt_.reset();
+    archive_.reset();
+    store_.reset();
+    std::error_code ec;
+    if (!recordsDir_.empty()) std::filesystem::remove_all(recordsDir_, ec);
+}
+
+void StormSession::openRecords(uint64_t seed) {
+    namespace fs = std::filesystem;
+    archive_.reset();
+    store_.reset();
+    sessionFinished_ = {};
+    recordsChanged_ = false;
+    if (build_) return;  // a test's own screens record nothing
+    std::error_code ec;
+    if (recordsDir_.empty()) {
+        static std::atomic<unsigned> made{0};
+        recordsDir_ = fs::temp_directory_path(ec) /
+                      ("pelvaro-storm-" + std::to_string(getpid()) + "-" + std::to_string(made++));
+    }
+    fs::remove_all(recordsDir_, ec);
+    fs::create_directories(recordsDir_, ec);
+    store_ = Store::open(recordsDir_ / "pelvaro.db");
+    if (store_->mode() != Store::Mode::ReadWrite && pendingFault_.empty())
+        pendingFault_ = "records: " + store_->notice();
+    archive_ = std::make_unique<GameArchive>(store_.get(), seed);
+    archive_->reseed = [this](uint64_t s) { platform_->reseed(s); };
 }
 
 bool StormSession::needsRestart() const { return !rt_ || rt_->quitRequested(); }
@@ -47,10 +66,14 @@ void StormSession::restart(int width, int height, uint64_t seed, bool settleOnly
     queued_.clear();
     platform_ = std::make_unique<LocalPlatform>(Random(seed));
     platform_->keepRecords = false;
+    openRecords(seed);
     rt_ = std::make_unique<Runtime>(
         *platform_,
         [this](Runtime& rt, int screen) {
-            build_(rt, screen);
+            if (build_)
+                build_(rt, screen);
+            else
+                buildScreenWith(rt, screen, {archive_.get()});
             onScreenBuilt(screen);
         },
         width, height);
@@ -76,7 +99,9 @@ void StormSession::onScreenBuilt(int screen) {
                         std::to_string(rt.scene.liveCount()) + " live objects, " + std::to_string(reachable) +
                         " of them in the scene graph";
     const std::array<size_t, 3> now{rt.scene.liveCount(), rt.steps.size(), rt.tweens.activeCount()};
-    const auto [it, first] = baselines_.emplace(std::tuple{screen, rt.width, rt.height, settleOnly_}, now);
+    // Skipping the intro starts a game screen with no search step, so it has a baseline of its own.
+    const auto [it, first] =
+        baselines_.emplace(std::tuple{screen, rt.width, rt.height, settleOnly_, rt.settings.skipIntro}, now);
     if (!first && it->second != now && pendingFault_.empty()) {
         auto text = [](const std::array<size_t, 3>& c) {
             return std::to_string(c[0]) + " objects, " + std::to_string(c[1]) + " steps, " +
@@ -94,13 +119,17 @@ void StormSession::onScreenBuilt(int screen) {
     }
     match_ = rt.find<MatchController>();
     tracker_ = std::make_unique<Tracker>(*this, screen, match_);
+    recordsChanged_ = true;  // the screen that ended may have left a game
     if (match_) {
-        match_->observer = tracker_.get();
+        if (auto* recorder = rt.find<GameRecorder>())
+            recorder->next = tracker_.get();
+        else
+            match_->observer = tracker_.get();
         autoplay_ = std::make_unique<Autoplay>(*match_);
     } else {
         autoplay_.reset();
     }
-    if (screen >= 0 && screen < 5) ++counts_.loads[size_t(screen)];
+    if (screen >= 0 && screen < int(counts_.loads.size())) ++counts_.loads[size_t(screen)];
 }
 
 void StormSession::press(ObjectHandle h) {
@@ -141,7 +170,7 @@ std::vector<ObjectHandle> StormSession::objectsUnderCanvas() const {
 
 std::string StormSession::describe(ObjectHandle h, const std::vector<ObjectHandle>& objects) const {
     const SceneObject& o = rt_->scene.at(h);
-    if (o.hasCard && cardName(o.card).find('?') == std::string::npos) return "card " + cardName(o.card);
+    if (o.hasCard && cardText(o.card) != "?") return "card " + cardText(o.card);
     int k = 0;
     for (ObjectHandle other : objects) {
         if (other == h) break;
@@ -201,7 +230,7 @@ std::string StormSession::apply(const std::string& event) {
         Runtime& rt = *rt_;
         if (cmd == "load") {
             int n = -1;
-            if (!(in >> n) || n < 0 || n > 4) return bad();
+            if (!(in >> n) || n < 0 || n > kStatisticsScreen) return bad();
             rt.loadScreen(n);
         } else if (cmd == "press") {
             std::string name;
@@ -218,8 +247,10 @@ std::string StormSession::apply(const std::string& event) {
                 }
         } else if (cmd == "card") {
             std::string text;
-            int type = 0, value = 0;
-            if (!(in >> text) || !parseCard(text, type, value)) return bad();
+            if (!(in >> text)) return bad();
+            const std::optional<CardView> named = parseCardText(text);
+            if (!named) return bad();
+            const int type = named->CardType, value = named->CardValue;
             for (ObjectHandle h : objectsUnderCanvas()) {
                 const SceneObject& o = rt.scene.at(h);
                 if (o.hasCard && o.card.CardType == type && o.card.CardValue == value) {
@@ -258,6 +289,36 @@ std::string StormSession::apply(const std::string& event) {
             rt.frame(t);
         } else if (cmd == "tick") {
             driver_->tick(rt.now() + 3600);
+        } else if (cmd == "key") {
+            std::string name;
+            if (!(in >> name)) return bad();
+            const std::optional<KeyPress> key = keyNamed(name);
+            if (!key) return bad();
+            // Enter presses the focused button, which may be play again.
+            const bool playAgain = match_ && key->key == Key::Enter &&
+                                   rt.focusedButton() == match_->table().btnPlayAgain1 &&
+                                   rt.scene.activeInHierarchy(rt.focusedButton());
+            const size_t load = rt.screenLoads();
+            rt.keyDown(*key);
+            if (playAgain && rt.screenLoads() == load) tracker_->onReset();
+        } else if (cmd == "speed") {
+            int speed = -1;
+            if (!(in >> speed) || speed < 0 || speed > 3) return bad();
+            rt.settings.speed = GameSpeed(speed);
+            if (match_) match_->applySettings();
+        } else if (cmd == "option") {
+            std::string name;
+            if (!(in >> name)) return bad();
+            bool* option = name == "skip"     ? &rt.settings.skipIntro
+                           : name == "forced" ? &rt.settings.autoPlayForced
+                           : name == "aids"   ? &rt.settings.tableAids
+                                              : nullptr;
+            if (!option) return bad();
+            *option = !*option;
+        } else if (cmd == "settings") {
+            std::string how;
+            if (!(in >> how) || (how != "open" && how != "close")) return bad();
+            if (auto* panel = rt.find<SettingsPanel>()) how == "open" ? panel->open() : panel->close();
         } else if (cmd == "autoplay") {
             double t = 0;
             std::string mode;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,9 @@
 
 namespace pelvaro {
 
+class GameArchive;
+class Store;
+
 // The input storm: random events drawn from everything a person can do, on the headless
 // runtime, with the table's invariants checked after every event.
 //
@@ -21,7 +25,7 @@ namespace pelvaro {
 // session's event list replays it exactly:
 //   restart W H SEED full|settle   a new runtime of W x H on the start screen; the game's
 //                                  random numbers seeded with SEED; tweens drawn or settle-only
-//   load N                         load screen N
+//   load N                         load screen N (5: statistics)
 //   press NAME K                   press the K-th object called NAME under the canvas (depth
 //                                  first, hidden ones included)
 //   card XY                        press the card XY (rank 2..9 T J Q K A, suit S D C H) lying
@@ -37,8 +41,9 @@ namespace pelvaro {
 //                                  result popup press play again, or stop
 class StormSession {
   public:
-    // `build` makes the screens; the game's own screens unless a test stands in.
-    explicit StormSession(Runtime::ScreenFactory build = buildScreen);
+    // `build` makes the screens; unless a test stands in, the game's own screens, recording their
+    // games in a fresh temporary database each restart.
+    explicit StormSession(Runtime::ScreenFactory build = {});
     ~StormSession();
     StormSession(const StormSession&) = delete;
     StormSession& operator=(const StormSession&) = delete;
@@ -58,7 +63,7 @@ class StormSession {
 
     struct Counts {
         uint64_t sessions = 0, steps = 0;
-        std::array<uint64_t, 5> loads{};          // per screen
+        std::array<uint64_t, 6> loads{};          // per screen
         std::array<uint64_t, 4> gamesFinished{};  // per game screen 1..3
         uint64_t handsPlayed = 0, quits = 0;
     };
@@ -73,6 +78,9 @@ class StormSession {
     void backUp();
     std::string autoplayFor(double seconds, bool again);
     std::string checkMatch();
+    // The games kept in the database against the games this session finished.
+    std::string checkRecords();
+    void openRecords(uint64_t seed);
     std::vector<ObjectHandle> objectsUnderCanvas() const;
     std::string describe(ObjectHandle h, const std::vector<ObjectHandle>& objects) const;
 
@@ -89,8 +97,13 @@ class StormSession {
     bool settleOnly_ = false;
     // The screen's object, step and tween counts right after its first load, per screen, size
     // and tween mode.
-    std::map<std::tuple<int, int, int, bool>, std::array<size_t, 3>> baselines_;
+    std::map<std::tuple<int, int, int, bool, bool>, std::array<size_t, 3>> baselines_;
     Counts counts_;
+    std::filesystem::path recordsDir_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<GameArchive> archive_;
+    std::array<uint64_t, 4> sessionFinished_{};  // per game screen, since the last restart
+    bool recordsChanged_ = false;
 };
 
 struct StormOptions {
@@ -106,17 +119,19 @@ struct StormResult {
     std::string failure;               // what broke
     std::vector<std::string> session;  // the failing session's events, its restart first
     StormSession::Counts counts;
+    bool stopped = false;  // a stop signal ended it before its bound
 };
 
 // Draws and runs events until a bound is reached or an invariant breaks. The events depend
 // only on the seed, so a failure found with --seconds reappears with --events failedAt.
 StormResult runStorm(const StormOptions& options);
 
-// Runs a list of events in a fresh session; returns what broke first, or "".
+// Runs a list of events in a fresh session; returns what broke first, or "" (also when a stop
+// signal cut it short).
 std::string replayEvents(const std::vector<std::string>& events);
 
 // Drops events from a failing list while it still fails the same way, at most `budget`
-// replays; the restart at its head is kept.
+// replays (fewer on a stop signal); the restart at its head is kept.
 std::vector<std::string> shrinkEvents(std::vector<std::string> events, int budget = 2000);
 
 }  // namespace pelvaro

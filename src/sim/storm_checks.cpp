@@ -2,8 +2,10 @@
 #include <bit>
 #include <unordered_map>
 
+#include "match/mode_table.hpp"
 #include "sim/storm.hpp"
 #include "sim/storm_detail.hpp"
+#include "store/store.hpp"
 
 namespace pelvaro {
 
@@ -37,7 +39,7 @@ void StormSession::Tracker::onDeal() {
     const Scene& scene = session.rt_->scene;
     for (const auto& [key, c] : deal)
         if (scene.alive(c.handle))
-            fault("lost card: " + cardName(c.dealt) +
+            fault("lost card: " + cardText(c.dealt) +
                   " of the last deal is still on the table at the next deal");
     deal.clear();
     lastResolvedHand.clear();
@@ -53,7 +55,7 @@ void StormSession::Tracker::onDeal() {
             const CardView& v = scene.at(h).card;
             const int id = v.CardType * 15 + v.CardValue - 15;
             if (v.CardType < 1 || v.CardType > 4 || v.CardValue < 2 || v.CardValue > 14 || seen[size_t(id)])
-                fault("bad deal: " + cardName(v) + " is not a card of one full pack");
+                fault("bad deal: " + cardText(v) + " is not a card of one full pack");
             else
                 seen[size_t(id)] = true;
             if (!deal.emplace(keyOf(h), CardState{h, v}).second)
@@ -82,7 +84,7 @@ void StormSession::Tracker::onHandResolved(std::span<const CardView> cards, cons
         if (it == deal.end())
             fault("bad hand: a resolved card is not one of the deal's 52");
         else if (it->second.resolved)
-            fault("bad hand: " + cardName(it->second.dealt) + " was resolved twice");
+            fault("bad hand: " + cardText(it->second.dealt) + " was resolved twice");
         else
             it->second.resolved = true;
     }
@@ -102,6 +104,8 @@ void StormSession::Tracker::onHandsCredited(int /*seat*/, int handsCredited) {
 void StormSession::Tracker::onGameEnd(const char*) {
     ended = true;
     ++session.counts_.gamesFinished[size_t(screen)];
+    ++session.sessionFinished_[size_t(screen)];
+    session.recordsChanged_ = true;
     if (hands != 13) fault("bad game end: the game ended after " + std::to_string(hands) + " hands");
 }
 
@@ -110,9 +114,32 @@ void StormSession::Tracker::onReset() {
     if (ended) resetSinceEnd = true;
 }
 
+std::string StormSession::checkRecords() {
+    if (!store_ || !recordsChanged_) return "";
+    recordsChanged_ = false;
+    if (!store_->notice().empty()) return "records: the store said '" + store_->notice() + "'";
+    std::array<uint64_t, 4> kept{};
+    for (const GameRecord& g : store_->games()) {
+        if (g.abandoned) continue;
+        const ModeInfo* mode = modeOfCliName(g.mode);
+        if (!mode) return "records: a game of no known mode ('" + g.mode + "')";
+        ++kept[size_t(mode->screen)];
+        if (g.hands.size() != 13 || g.ownHands + g.opponentHands + g.heldHands != 13 || g.result.empty())
+            return "records: a finished " + g.mode + " game kept with " + std::to_string(g.hands.size()) +
+                   " hands and counts " + std::to_string(g.ownHands) + "/" + std::to_string(g.opponentHands) +
+                   "/" + std::to_string(g.heldHands);
+    }
+    for (size_t s = 1; s <= 3; ++s)
+        if (kept[s] != sessionFinished_[s])
+            return "records: screen " + std::to_string(s) + " finished " + std::to_string(sessionFinished_[s]) +
+                   " games since the restart, the database keeps " + std::to_string(kept[s]);
+    return "";
+}
+
 std::string StormSession::check() {
     if (!pendingFault_.empty()) return std::exchange(pendingFault_, {});
     if (!rt_) return "";
+    if (std::string fault = checkRecords(); !fault.empty()) return fault;
     const Runtime& rt = *rt_;
     try {
         if (rt.quitRequested() &&
@@ -170,7 +197,7 @@ std::string StormSession::checkMatch() {
     const bool handResolved = !m.currentHand().empty() && m.currentHand() == t.lastResolvedHand;
     for (const auto& [key, mask] : where) {
         const auto card = t.deal.find(key);
-        const std::string what = card != t.deal.end() ? cardName(card->second.dealt) : "an object";
+        const std::string what = card != t.deal.end() ? cardText(card->second.dealt) : "an object";
         if (std::popcount(mask) > 1 &&
             !(m.heldMode() && handResolved && mask == ((1u << kCurrent) | (1u << kHeld)))) {
             std::string in;
@@ -195,7 +222,7 @@ std::string StormSession::checkMatch() {
     // Each of the 52 cards of the deal in exactly one place.
     size_t creditedHeld = 0;
     for (const auto& [key, c] : t.deal) {
-        const std::string name = cardName(c.dealt);
+        const std::string name = cardText(c.dealt);
         if (!scene.alive(c.handle)) {
             if (!c.resolved) return "lost card: " + name + " was destroyed before its hand was resolved";
             if (!c.credited && !(t.ended && t.resetSinceEnd))
@@ -221,7 +248,7 @@ std::string StormSession::checkMatch() {
         if (!fault.empty() || h == templ) return;
         const auto w = where.find(keyOf(h));
         if (o.hasCard && w == where.end())
-            fault = "lost card: the card object " + cardName(o.card) + " (" + o.name + ") is in no list";
+            fault = "lost card: the card object " + cardText(o.card) + " (" + o.name + ") is in no list";
         if (o.name == Constants::TEMP_CARD && (w == where.end() || !(w->second & (1u << kDealing))))
             fault = "lost card: a face-down deal copy is not in dealingCardArr";
     });

@@ -7,6 +7,7 @@
 #define PELVARO_STORM_DEATH_CALLBACK 1
 #endif
 
+#include "sim/stop_signal.hpp"
 #include "sim/storm.hpp"
 #include "sim/storm_detail.hpp"
 
@@ -51,6 +52,23 @@ void printSessionOnDeath() {
 
 using namespace storm_detail;
 
+const std::vector<std::string>& storm_detail::keyNames() {
+    static const std::vector<std::string> names = {
+        "left", "right", "up", "down", "enter", "space", "tab", "backtab", "s", "h", "c",
+        "d",    "l",     "m",  "1",    "2",     "3",     "4",   "5",       "9", "0", "?"};
+    return names;
+}
+
+std::optional<KeyPress> storm_detail::keyNamed(const std::string& name) {
+    const std::pair<const char*, Key> named[] = {
+        {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},   {"down", Key::Down},
+        {"enter", Key::Enter}, {"space", Key::Space}, {"tab", Key::Tab}, {"backtab", Key::BackTab}};
+    for (const auto& [n, k] : named)
+        if (name == n) return KeyPress{k};
+    if (name.size() == 1) return KeyPress{Key::Char, name[0]};
+    return std::nullopt;
+}
+
 std::string StormSession::nextEvent(Random& rng) {
     if (!queued_.empty()) return std::exchange(queued_, {});
     if (needsRestart()) return restartEvent(rng);
@@ -91,14 +109,28 @@ std::string StormSession::nextEvent(Random& rng) {
         return "hold " + std::to_string(1 + rng.range(0, 90));
     };
 
+    auto key = [&]() -> std::string {
+        const std::vector<std::string>& names = keyNames();
+        return "key " + names[size_t(rng.range(0, int(names.size())))];
+    };
+    auto choice = [&]() -> std::string {
+        const int r = rng.range(0, 4);
+        if (r == 0) return "speed " + std::to_string(rng.range(0, 4));
+        static const char* const kOptions[] = {"skip", "forced", "aids"};
+        if (r == 1) return std::string("option ") + kOptions[rng.range(0, 3)];
+        return std::string("settings ") + (r == 2 ? "open" : "close");
+    };
+
     if (!match_) {  // the start screen and the rules screen
         const int r = rng.range(0, 100);
+        if (r < 6) return key();
+        if (r < 8) return choice();
         if (r < 38) return pressAny();
         if (r < 60)
             return "point " + fixed(rng.range(0, rt.width * 10) / 10.0, 1) + " " +
                    fixed(rng.range(0, rt.height * 10) / 10.0, 1);
         if (r < 63) return back();
-        if (r < 72) return "load " + std::to_string(rng.range(0, 5));
+        if (r < 72) return "load " + std::to_string(rng.range(0, 6));
         if (r < 85) return timeJump();
         if (r < 93) return longFrame();
         return "tick";
@@ -110,7 +142,7 @@ std::string StormSession::nextEvent(Random& rng) {
     if (r < 26) {  // a card of the human's row, often pressed twice as a person plays it
         const CardList& row = match_->seatCards(0);
         if (row.empty()) return pressAny();
-        const std::string e = "card " + cardName(scene.at(pick(row)).card);
+        const std::string e = "card " + cardText(scene.at(pick(row)).card);
         if (rng.range(0, 10) < 6) queued_ = e;
         return e;
     }
@@ -132,10 +164,12 @@ std::string StormSession::nextEvent(Random& rng) {
         return describe(buttons[rng.range(0, int(std::size(buttons)))], objects);
     }
     if (r < 60) return back();
-    if (r < 62) return "load " + std::to_string(rng.range(0, 5));
+    if (r < 62) return "load " + std::to_string(rng.range(0, 6));
     if (r < 78) return timeJump();
     if (r < 84) return longFrame();
-    if (r < 89) return "tick";
+    if (r < 86) return "tick";
+    if (r < 92) return key();
+    if (r < 94) return choice();
     return "autoplay " + fixed(between(rng, 5, 150), 1) + (rng.range(0, 10) < 8 ? " again" : " stay");
 }
 
@@ -152,6 +186,10 @@ StormResult runStorm(const StormOptions& o) {
     __sanitizer_set_death_callback(printSessionOnDeath);
 #endif
     while (!(o.events && result.events >= o.events)) {
+        if (stopRequested()) {
+            result.stopped = true;
+            break;
+        }
         if (o.seconds > 0 &&
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= o.seconds)
             break;
@@ -187,6 +225,7 @@ StormResult runStorm(const StormOptions& o) {
 std::string replayEvents(const std::vector<std::string>& events) {
     StormSession s;
     for (const std::string& e : events) {
+        if (stopRequested()) return "";  // the caller sees the stop request and says so
         std::string fault = s.apply(e);
         if (!fault.empty()) return fault;
     }
@@ -199,8 +238,8 @@ std::vector<std::string> shrinkEvents(std::vector<std::string> events, int budge
     if (original.empty() || events.size() < 2) return events;
     auto fails = [&](const std::vector<std::string>& e) { return kind(replayEvents(e)) == original; };
     // Drop ever smaller runs of events (the restart at the head stays) while the failure stays.
-    for (size_t chunk = (events.size() - 1) / 2; chunk >= 1 && budget > 0; chunk /= 2) {
-        for (size_t i = 1; i < events.size() && budget > 0;) {
+    for (size_t chunk = (events.size() - 1) / 2; chunk >= 1 && budget > 0 && !stopRequested(); chunk /= 2) {
+        for (size_t i = 1; i < events.size() && budget > 0 && !stopRequested();) {
             std::vector<std::string> shorter(events.begin(), events.begin() + long(i));
             shorter.insert(shorter.end(), events.begin() + long(std::min(events.size(), i + chunk)),
                            events.end());
