@@ -140,8 +140,8 @@ TEST(TableMarks, TheDrawAndTheDealLandInSightBesideTheirSeats) {
         Table tb(3, uint64_t(1), size.w, size.h);
         const GameTable& t = tb.objects();
         const float W = float(size.w), H = float(size.h);
-        const SceneObject& card = tb.obj(t.cardTemplate);
-        const SceneObject& back = tb.obj(t.backsideCardObj);
+        const SceneObject card = tb.obj(t.cardTemplate);  // copies: the deal grows the pool
+        const SceneObject back = tb.obj(t.backsideCardObj);
 
         // The draw: each spade, grown as the highlight makes it, leaves its seat's face clear.
         ASSERT_TRUE(tb.runUntil([&] { return tb.match->trumpCaller() >= 0; }));
