@@ -61,6 +61,30 @@ inline int sureHands(CardSet mine0, CardSet mine1, CardSet theirs, CardSet trump
     return std::max(std::popcount(mine0 & trumps & above), std::popcount(mine1 & trumps & above));
 }
 
+// Hands the seat on lead can take one after another from the top: in each suit its cards above
+// every other card of that suit, in a side suit no more rounds than an opponent holding trumps
+// can follow. It keeps the lead while it cashes them, so they add up over the suits.
+inline int cashable(const CardSet* h, int seat, int trump) {
+    const CardSet mine = h[seat];
+    const CardSet rest = (h[0] | h[1] | h[2] | h[3]) & ~mine;
+    const CardSet trumps = suitSet(trump);
+    const CardSet o1 = h[(seat + 1) & 3], o3 = h[(seat + 3) & 3];
+    int total = 0;
+    for (int s = 1; s <= 4; ++s) {
+        const CardSet lane = suitSet(s);
+        const CardSet m = mine & lane;
+        if (!m) continue;
+        const CardSet o = rest & lane;
+        int count = o ? std::popcount(m & ~((CardSet{2} << highBit(o)) - 1)) : std::popcount(m);
+        if (s != trump) {
+            if (o1 & trumps) count = std::min(count, std::popcount(o1 & lane));
+            if (o3 & trumps) count = std::min(count, std::popcount(o3 & lane));
+        }
+        total += count;
+    }
+    return total;
+}
+
 }  // namespace
 
 int CardValues::best() const {
@@ -157,18 +181,29 @@ int Solver::moves(uint8_t* out, int hint) const {
                 sc = 45 - v;  // partner holds every card above it
             else
                 sc = 20 - v;
-            if (c == hint) sc = 1000;
         } else {
             const int ws = suitOf(winBit);
             const bool wTrump = ws == trump_;
             const bool beats = trump ? (!wTrump || c > winBit) : (!wTrump && suit == ws && c > winBit);
+            // A win is safe when the opponent still to play can neither beat it in its suit
+            // nor trump it.
+            bool safe = false;
+            if (beats) {
+                const CardSet last = played_ == 3 ? 0 : h_[(leader_ + 3) & 3];
+                const CardSet inSuit = last & suitSet(suit);
+                const CardSet ledLast = last & suitSet(suitOf(trick_[0]));
+                safe = !(inSuit & ~((CardSet{2} << c) - 1)) && (trump || ledLast || !(last & suitSet(trump_)));
+            }
             if (partnerWins)
                 sc = -v - (trump ? 30 : 0);
-            else if (beats)
+            else if (safe)
                 sc = 100 - v - (trump && ws != trump_ ? 10 : 0);
+            else if (beats)
+                sc = 60 - v;
             else
                 sc = -v - (trump ? 30 : 0);
         }
+        if (c == hint) sc = 1000;
         int i = n++;
         while (i > 0 && score[i - 1] < sc) {
             score[i] = score[i - 1];
@@ -251,8 +286,15 @@ int Solver::trickStart(int alpha, int beta) {
     int lo, hi;
     if (mode_ == Mode::SingleSir) {
         const CardSet trumps = suitSet(trump_);
-        lo = 2 * sureHands(h_[0], h_[2], h_[1] | h_[3], trumps) - left;
-        hi = left - 2 * sureHands(h_[1], h_[3], h_[0] | h_[2], trumps);
+        int ownSure = sureHands(h_[0], h_[2], h_[1] | h_[3], trumps);
+        int theirSure = sureHands(h_[1], h_[3], h_[0] | h_[2], trumps);
+        const int cash = std::min(left, cashable(h_, leader_, trump_));
+        if (ownSide(leader_))
+            ownSure = std::max(ownSure, cash);
+        else
+            theirSure = std::max(theirSure, cash);
+        lo = 2 * ownSure - left;
+        hi = left - 2 * theirSure;
     } else {
         lo = -(hs_.held + left);
         hi = hs_.held + left;
