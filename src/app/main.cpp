@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "app/solve_command.hpp"
 #include "sdl/window.hpp"
 #include "sim/simulator.hpp"
 #include "sim/storm.hpp"
@@ -177,6 +178,11 @@ int main(int argc, char** argv) {
     storm->add_option("--replay", stormReplay,
                       "Run the events listed in FILE, one per line, instead of random ones");
 
+    auto* solve = app.add_subcommand(
+        "solve", "Read a position as JSON on standard input; print the exact value of each legal card");
+    std::string solveMode;
+    solve->add_option("--mode", solveMode, "single-sir, double-sir or ace-rule")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -220,6 +226,7 @@ int main(int argc, char** argv) {
         return runSimulate(o, std::cout, std::cerr);
     }
 
+    if (*solve) return runSolveCommand(solveMode, std::cin, std::cout, std::cerr);
     if (*storm) return runStormCommand(stormSeconds, stormSeed, stormEvents, stormShrink, stormReplay);
 
     int w = 0, h = 0;
