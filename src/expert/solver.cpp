@@ -301,6 +301,7 @@ int Solver::trickStart(int alpha, int beta) {
     }
     if (lo >= beta) return lo;
     if (hi <= alpha) return hi;
+    if (stopAt_ && 4 * left <= stopAt_) return estimate(lo, hi, left);
 
     // The table key: each suit's remaining cards by their order only (whose is the highest,
     // the next, ...), the suit lengths, and what else decides the rest of the game.
@@ -325,6 +326,9 @@ int Solver::trickStart(int alpha, int beta) {
             uint64_t(r.ace[0]) << 60 | uint64_t(r.seat[1]) << 61 | uint64_t(r.ace[1]) << 63};
     Entry* bucket = &table_[(mix(key[0], key[1], key[2]) & mask_) * 2];
     Entry* found = nullptr;
+    // A horizon search's values are estimates: they stay out of the table, which holds exact
+    // bounds only.
+    if (!stopAt_)
     for (int i = 0; i < 2; ++i)
         if (bucket[i].key[0] == key[0] && bucket[i].key[1] == key[1] && bucket[i].key[2] == key[2])
             found = &bucket[i];
@@ -373,6 +377,7 @@ int Solver::trickStart(int alpha, int beta) {
     const int s = suitOf(bestMove);
     const CardSet above = all & suitSet(s) & ~((CardSet{2} << bestMove) - 1);
     const uint8_t move = static_cast<uint8_t>((s - 1) << 4 | std::popcount(above));
+    if (stopAt_) return best;
     if (!found) {
         found = bucket[0].depth <= left ? &bucket[0] : &bucket[1];
         if (found == &bucket[0]) bucket[1] = bucket[0];
@@ -415,8 +420,26 @@ int Solver::value(const Position& p) {
     return p.own - p.opponents + g;
 }
 
-CardValues Solver::analyze(const Position& p) {
+// The side's share of the strength left (high cards and trumps), applied to what is still to be
+// won, inside the bounds already known.
+int Solver::estimate(int lo, int hi, int left) const {
+    constexpr CardSet kAces = CardSet{1} << 14 | CardSet{1} << 30 | CardSet{1} << 46 | CardSet{1} << 62;
+    const CardSet trumps = suitSet(trump_);
+    auto points = [&](CardSet s) {
+        return 4 * std::popcount(s & kAces) + 3 * std::popcount(s & kAces >> 1) + 2 * std::popcount(s & kAces >> 2) +
+               std::popcount(s & kAces >> 3) + 2 * std::popcount(s & trumps) + 1;
+    };
+    const int own = points(h_[0] | h_[2]), theirs = points(h_[1] | h_[3]);
+    const int stake = left + hs_.held;
+    const int e = (stake * (own - theirs) + (own + theirs) / 2 * (own > theirs ? 1 : -1)) / (own + theirs);
+    return std::clamp(e, lo, hi);
+}
+
+CardValues Solver::analyze(const Position& p, int horizon) {
     load(p);
+    const int cardsNow = std::popcount(p.hands[0] | p.hands[1] | p.hands[2] | p.hands[3]) + p.played;
+    const int handsLeft = (cardsNow + 3) / 4;
+    stopAt_ = horizon > 0 && horizon < handsLeft - 1 ? 4 * (handsLeft - 1 - horizon) : 0;
     CardValues out;
     out.seat = p.toPlay();
     const CardSet legal = p.legal();
@@ -436,6 +459,7 @@ CardValues Solver::analyze(const Position& p) {
         out.value[out.count] = static_cast<int8_t>(p.own - p.opponents + repValue[group]);
         ++out.count;
     }
+    stopAt_ = 0;
     return out;
 }
 

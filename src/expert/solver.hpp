@@ -26,8 +26,10 @@ class Solver {
 
     // The exact final (own - opponents) of the position.
     int value(const Position& p);
-    // The exact final (own - opponents) after each legal card of the seat to play.
-    CardValues analyze(const Position& p);
+    // The exact final (own - opponents) after each legal card of the seat to play. With a
+    // horizon of h hands, the search stops h hands after the one in progress and estimates the
+    // rest from the cards' strength: far cheaper, no longer exact; 0 searches to the end.
+    CardValues analyze(const Position& p, int horizon = 0);
 
     uint64_t nodes() const { return nodes_; }
     void clear();
@@ -45,6 +47,7 @@ class Solver {
     int trickStart(int alpha, int beta);
     int playCard(int bit, int alpha, int beta);
     int exactAfter(int bit, int guess);
+    int estimate(int lo, int hi, int left) const;
     int moves(uint8_t* out, int hint) const;
     CardSet representatives(CardSet legal, CardSet hand) const;
 
@@ -59,6 +62,7 @@ class Solver {
     uint8_t trick_[4] = {};
     HeldState hs_;
     uint64_t nodes_ = 0;
+    int stopAt_ = 0;  // cards left at which a horizon search estimates instead; 0 for none
 };
 
 }  // namespace pelvaro::expert
