@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "app/expert_simulate.hpp"
 #include "app/solve_command.hpp"
 #include "sdl/window.hpp"
 #include "sim/simulator.hpp"
@@ -164,6 +165,13 @@ int main(int argc, char** argv) {
     simulate->add_option("--jobs", jobs, "Threads to play on (default 1)");
     simulate->add_option("--trace", tracePath,
                          "Write one JSON line per game to FILE ('-' for standard output)");
+    ExpertFlags expertFlags;
+    simulate->add_option("--own", expertFlags.own, "The own side's computer players: classic (default) or expert");
+    simulate->add_option("--opponents", expertFlags.opponents, "The opponents: classic (default) or expert");
+    simulate->add_option("--seat0", expertFlags.seat0, "Seat 0's autoplay: classic or expert (default: as --own)");
+    simulate->add_option("--samples", expertFlags.samples, "Deals an expert solves per decision (default 20)");
+    simulate->add_flag("--duplicate", expertFlags.duplicate,
+                       "Play each deal twice, the sides' players swapped; report the own side's win rate");
 
     auto* storm = app.add_subcommand(
         "storm", "Random input on the headless runtime, checking the table after every event");
@@ -220,6 +228,9 @@ int main(int argc, char** argv) {
             return usageError("--jobs must be from 1 to " + std::to_string(kMaxJobs));
         if (!tracePath.empty() && tracePath != "-" && std::filesystem::is_directory(tracePath))
             return usageError("--trace names a directory, not a file: '" + tracePath + "'");
+        if (expertFlags.any())
+            return runExpertSimulate(expertFlags, simMode, o.games, o.seed, jobs, !tracePath.empty(), std::cout,
+                                     std::cerr);
         o.jobs = jobs;
         o.trace = tracePath;
         o.progress = isatty(STDERR_FILENO) != 0;

@@ -28,6 +28,8 @@ struct TrumpView {
 class Expert {
   public:
     explicit Expert(uint64_t seed, ExpertOptions options = {});
+    // A fresh random source; what the solver's table has learnt stays (it holds exact bounds).
+    void reseed(uint64_t seed) { rng_ = Rng(seed); }
 
     // The card bit the seat plays. Of equal means the lower card (by value, then suit in the
     // order spades, clubs, diamonds, hearts) is taken.

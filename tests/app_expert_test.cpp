@@ -1,4 +1,4 @@
-// `pelvaro solve` as a user runs it: a position on standard input, JSON or one clear line out.
+// `pelvaro solve` and the expert matches of `pelvaro simulate` as a user runs them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,6 +10,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,7 +26,7 @@ std::string slurp(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-Outcome solve(const std::string& mode, const std::string& input) {
+Outcome run(const std::vector<std::string>& args, const std::string& input) {
     const fs::path dir = fs::temp_directory_path() / ("pelvaro-solve-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "in") << input;
@@ -38,7 +39,10 @@ Outcome solve(const std::string& mode, const std::string& input) {
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
         alarm(60);
-        execl(PELVARO_BINARY, PELVARO_BINARY, "solve", "--mode", mode.c_str(), (char*)nullptr);
+        std::vector<char*> argv{const_cast<char*>(PELVARO_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(PELVARO_BINARY, argv.data());
         _exit(127);
     }
     int wstatus = 0;
@@ -47,6 +51,8 @@ Outcome solve(const std::string& mode, const std::string& input) {
     fs::remove_all(dir);
     return o;
 }
+
+Outcome solve(const std::string& mode, const std::string& input) { return run({"solve", "--mode", mode}, input); }
 
 // Seat 1 led the 4 of diamonds, spades are trump; seat 2 may trump it with the king or not.
 const char* kEnding =
@@ -100,6 +106,28 @@ TEST(AppSolve, BadInputGetsOneClearLineAndStatusTwo) {
         EXPECT_EQ(o.out, "");
         EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+    }
+}
+
+TEST(AppExpertSimulate, DuplicateDealsReportTheOwnSidesRateAndBadFlagsGetOneLine) {
+    const Outcome o = run({"simulate", "--mode", "double-sir", "--games", "3", "--seed", "4", "--own", "expert",
+                           "--duplicate", "--samples", "2"},
+                          "");
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("seat 0 expert, seat 2 expert, seats 1 and 3 classic; 2 samples"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("DoubleSir: 6 games"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("95 % interval"), std::string::npos) << o.out;
+
+    const std::vector<std::string> base = {"simulate", "--mode", "single-sir", "--games", "2"};
+    const std::vector<std::vector<std::string>> bad = {
+        {"--own", "wizard"}, {"--opponents", "hard"}, {"--samples", "0"}, {"--own", "expert", "--trace", "-"}};
+    for (const auto& extra : bad) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), extra.begin(), extra.end());
+        const Outcome b = run(args, "");
+        EXPECT_EQ(b.status, 2) << extra[0];
+        EXPECT_EQ(b.out, "");
+        EXPECT_EQ(std::count(b.err.begin(), b.err.end(), '\n'), 1) << b.err;
     }
 }
 
