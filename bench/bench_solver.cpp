@@ -10,8 +10,8 @@
 
 #include "cards/card_view.hpp"
 #include "expert/solver.hpp"
-#include "match/trump_rule.hpp"
-#include "presentation/platform.hpp"
+#include "play/trump_rule.hpp"
+#include "cards/random.hpp"
 
 using namespace pelvaro;
 using namespace pelvaro::expert;

@@ -67,14 +67,14 @@ int playAndValue(Brute b, int i) {
         if (b.mode == Mode::SingleSir) {
             (w.userTeamMate ? b.own : b.opp) += 1;
         } else {
-            const HeldMode m = b.mode == Mode::DoubleSir ? HeldMode::DoubleSir : HeldMode::AceRule;
-            ++b.held;
-            recordWinner(m, b.record, w.userPosition, w.CardValue, cardsLeft);
-            if (decideCollection(m, b.record, cardsLeft).collect) {
-                (collectionGoesToOwnSide(b.record) ? b.own : b.opp) += b.held;
-                b.held = 0;
-                b.record.clear();
-            }
+            const Crediting m = b.mode == Mode::DoubleSir ? Crediting::HeldPile : Crediting::HeldPileAces;
+            HeldPile pile{b.held, b.record};
+            pile.add(m, w.userPosition, w.CardValue, cardsLeft);
+            const int hands = pile.hands;
+            const int to = pile.collect(m, cardsLeft);
+            if (to >= 0) (isOwnSide(to) ? b.own : b.opp) += hands;
+            b.held = pile.hands;
+            b.record = pile.record;
         }
         b.leader = w.userPosition;
         b.trick.clear();
@@ -157,7 +157,7 @@ TEST(ExpertCredit, AgreesWithTheRuleFunctionsForEveryRecordWinnerAndHand) {
     // Every record of up to two entries (seats, ace or not), every winner, ace or not, every
     // number of cards left, in both held modes.
     for (Mode mode : {Mode::DoubleSir, Mode::AceRule}) {
-        const HeldMode m = mode == Mode::DoubleSir ? HeldMode::DoubleSir : HeldMode::AceRule;
+        const Crediting m = mode == Mode::DoubleSir ? Crediting::HeldPile : Crediting::HeldPileAces;
         for (int n = 0; n <= 2; ++n)
             for (int code = 0; code < 64; ++code) {
                 if (n < 2 && code >= (n == 0 ? 1 : 8)) continue;
@@ -178,14 +178,13 @@ TEST(ExpertCredit, AgreesWithTheRuleFunctionsForEveryRecordWinnerAndHand) {
                             SCOPED_TRACE(std::to_string(int(mode)) + " n=" + std::to_string(n) + " code=" +
                                          std::to_string(code) + " w=" + std::to_string(winner) +
                                          " v=" + std::to_string(value) + " left=" + std::to_string(cardsLeft));
-                            PairList r = R;
-                            int held = s.held + 1, expected = 0;
-                            recordWinner(m, r, winner, value, cardsLeft);
-                            if (decideCollection(m, r, cardsLeft).collect) {
-                                expected = collectionGoesToOwnSide(r) ? held : -held;
-                                held = 0;
-                                r.clear();
-                            }
+                            HeldPile pile{s.held, R};
+                            pile.add(m, winner, value, cardsLeft);
+                            const int hands = pile.hands;
+                            const int to = pile.collect(m, cardsLeft);
+                            const int expected = to < 0 ? 0 : isOwnSide(to) ? hands : -hands;
+                            const int held = pile.hands;
+                            const PairList& r = pile.record;
                             HeldState t = s;
                             EXPECT_EQ(creditHand(mode, t, winner, value == 14, cardsLeft), expected);
                             EXPECT_EQ(t.held, held);

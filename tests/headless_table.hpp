@@ -1,6 +1,6 @@
 #pragma once
-// A game screen on the headless runtime, with the draw and the deal fixed by scripting the
-// platform's random integers, and small helpers to reach a moment of the game and to read
+// A game screen on the headless runtime, with the draw and the deal handed to the controller
+// as card lists, and small helpers to reach a moment of the game and to read
 // what the screen shows.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 
 #include "game_state_text.hpp"
 #include "match/match_controller.hpp"
+#include "rules/deal.hpp"
 #include "rules_card_notation.hpp"
 #include "runtime/headless.hpp"
 #include "screens/screens.hpp"
@@ -28,77 +29,16 @@ struct Deal {
     std::array<std::string, 4> seats;
 };
 
-namespace detail {
-// The random numbers j (one per position i, drawn in [i, n)) that turn `start` into `wanted`
-// under the game's shuffle: for i, swap positions i and j.
-inline std::vector<int> shuffleScript(std::vector<int> start, const std::vector<int>& wanted) {
-    std::vector<int> js;
-    for (size_t i = 0; i < start.size(); ++i) {
-        const auto it = std::find(start.begin() + ptrdiff_t(i), start.end(), wanted[i]);
-        if (it == start.end())
-            throw std::invalid_argument("the wanted order is not a permutation of the pack");
-        const size_t j = size_t(it - start.begin());
-        js.push_back(int(j));
-        std::swap(start[i], start[j]);
+// The deal the controller is handed: the draw as given, each seat's cards in list order.
+inline pelvaro::Deal rulesDeal(const Deal& d) {
+    pelvaro::Deal out;
+    out.draw = {d.draw[0], d.draw[1], d.draw[2], d.draw[3]};
+    for (size_t s = 0; s < 4; ++s) {
+        const auto cards = notation::cards(d.seats[s], int(s));
+        if (cards.size() != 13) throw std::invalid_argument("a seat needs 13 cards: " + d.seats[s]);
+        for (size_t i = 0; i < 13; ++i) out.seats[s][i] = cards[i];
     }
-    return js;
-}
-
-// The draw: the game shuffles spades valued A, 2, ..., K and gives positions 8..11 to seats 0..3.
-inline std::vector<int> drawScript(const std::array<int, 4>& draw) {
-    std::vector<int> start;
-    for (int n = 1; n <= 13; ++n) start.push_back(n == 1 ? 14 : n);
-    std::vector<int> rest;
-    for (int v : start)
-        if (std::find(draw.begin(), draw.end(), v) == draw.end()) rest.push_back(v);
-    if (rest.size() != 9) throw std::invalid_argument("the four drawn spades must be distinct");
-    std::vector<int> wanted(rest.begin(), rest.begin() + 8);
-    wanted.insert(wanted.end(), draw.begin(), draw.end());
-    wanted.push_back(rest[8]);
-    return shuffleScript(start, wanted);
-}
-
-// The pack is built spades, diamonds, clubs, hearts, each A, 2, ..., K; seat s gets positions
-// 13s .. 13s + 12 in order.
-inline int packIndex(const CardView& c) {
-    return (c.CardType - 1) * 13 + (c.CardValue == 14 ? 0 : c.CardValue - 1);
-}
-
-inline std::vector<int> packScript(const std::array<std::string, 4>& seats) {
-    std::vector<int> start(52), wanted;
-    for (int i = 0; i < 52; ++i) start[size_t(i)] = i;
-    for (const std::string& seat : seats) {
-        const auto cards = notation::cards(seat);
-        if (cards.size() != 13) throw std::invalid_argument("a seat needs 13 cards: " + seat);
-        for (const CardView& c : cards) wanted.push_back(packIndex(c));
-    }
-    return shuffleScript(start, wanted);
-}
-}  // namespace detail
-
-// Random integers that deal `deals` in turn (the last one again for any further game); every
-// other random integer (the avatars of the player search) is the lowest allowed.
-inline std::function<int(int, int)> scriptedRandom(std::vector<Deal> deals) {
-    struct State {
-        std::vector<Deal> deals;
-        int game = -1;
-        std::vector<int> draw, pack;
-    };
-    auto s = std::make_shared<State>();
-    s->deals = std::move(deals);
-    return [s](int lo, int hi) {
-        if (hi == 13) {
-            if (lo == 0) {
-                ++s->game;
-                const Deal& d = s->deals[std::min(size_t(s->game), s->deals.size() - 1)];
-                s->draw = detail::drawScript(d.draw);
-                s->pack = detail::packScript(d.seats);
-            }
-            return s->draw[size_t(lo)];
-        }
-        if (hi == 52) return s->pack[size_t(lo)];
-        return lo;
-    };
+    return out;
 }
 
 inline const char* turnStepName(int seat) {
@@ -111,10 +51,12 @@ inline bool near(Vec3 a, Vec3 b) { return std::abs(a.x - b.x) < 1e-3f && std::ab
 // One game screen (1 SingleSir, 2 DoubleSir, 3 AceRule) on the headless runtime.
 class Table {
   public:
-    Table(int screen, std::vector<Deal> deals, int width = 1280, int height = 720)
-        : rt(platform, buildScreen, width, height), driver(rt) {
-        platform.randomOverride = scriptedRandom(std::move(deals));
+    // The games deal `deals` in turn, the last one again for any further game.
+    Table(int screen, const std::vector<Deal>& deals, int width = 1280, int height = 720)
+        : platform(Random(1)), rt(platform, buildScreen, width, height), driver(rt) {
         start(screen);
+        for (const Deal& d : deals) match->queueDeal(rulesDeal(d));
+        for (int extra = 0; extra < 8; ++extra) match->queueDeal(rulesDeal(deals.back()));
     }
     Table(int screen, uint64_t seed, int width = 1280, int height = 720)
         : platform(Random(seed)), rt(platform, buildScreen, width, height), driver(rt) {

@@ -68,7 +68,7 @@ struct Table {
     }
     // Plays the game out, seat 0 through the human's input paths, up to the result popup.
     bool playToResult() {
-        Autoplay autoplay(rt, *match);
+        Autoplay autoplay(*match);
         return run([&] {
             autoplay.act();
             return shown(t().GameResultPopupViewcontainer);
@@ -179,7 +179,7 @@ TEST(MatchLifecycle, ResetPutsTheTableBackPerMode) {
         Table tb(mode.screen);
         const GameTable& t = tb.t();
         Scene& scene = tb.rt.scene;
-        Autoplay autoplay(tb.rt, *tb.match);
+        Autoplay autoplay(*tb.match);
         // Into the play: a hand resolved and the human has pressed his cards.
         ASSERT_TRUE(tb.run([&] {
             autoplay.act();
@@ -415,47 +415,6 @@ TEST(MatchLifecycle, InstanceIsTheFirstLiveControllerOfItsClass) {
         SCOPED_TRACE("AceRule");
         expectRegistration<AceRule>(3);
     }
-}
-
-std::shared_ptr<ButtonActionForPlayScreens> forwarderOf(const Runtime& rt) {
-    for (const auto& c : rt.components())
-        if (auto f = std::dynamic_pointer_cast<ButtonActionForPlayScreens>(c)) return f;
-    return nullptr;
-}
-
-TEST(MatchLifecycle, PlayScreenButtonsForwardToTheLiveSingleSirOnly) {
-    Table tb(1);
-    const auto forward = forwarderOf(tb.rt);
-    ASSERT_NE(forward, nullptr);
-    forward->fourPlayerKatteShowBackView();
-    EXPECT_TRUE(tb.shown(tb.t().backPopupViewcontainer));
-    forward->fourPlayerKatteRemoveBackView();
-    EXPECT_FALSE(tb.shown(tb.t().backPopupViewcontainer));
-    tb.driver.advance(2.0);
-    ASSERT_EQ(tb.match->gameState(), 0);
-    forward->fourPlayerKatteResultPlayAgain();
-    EXPECT_EQ(tb.match->gameState(), 1);
-    EXPECT_EQ(tb.match->countdownRemaining(), 3.0f);
-    forward->fourPlayerKatteResultQuit();
-    EXPECT_EQ(tb.platform.adsShown, std::vector<std::string>{"video"});
-    EXPECT_EQ(tb.rt.currentScreen(), 0);
-
-    // With no SingleSir live, every forwarder does nothing: neither after its screen has
-    // ended, nor on another mode's screen.
-    Table other(2);
-    const auto stray = other.rt.addComponent<ButtonActionForPlayScreens>();
-    for (const auto& f : {forward, stray}) {
-        f->fourPlayerKatteShowBackView();
-        f->fourPlayerKatteResultPlayAgain();
-        f->fourPlayerKatteRemoveBackView();
-        f->fourPlayerKatteResultQuit();
-    }
-    EXPECT_EQ(tb.platform.adsShown, std::vector<std::string>{"video"});
-    EXPECT_EQ(tb.rt.currentScreen(), 0);
-    EXPECT_TRUE(other.platform.adsShown.empty());
-    EXPECT_EQ(other.rt.currentScreen(), 2);
-    EXPECT_FALSE(other.shown(other.t().backPopupViewcontainer));
-    EXPECT_EQ(other.match->gameState(), 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "rules_card_notation.hpp"
 #include "match/match_controller.hpp"
 #include "runtime/headless.hpp"
 #include "screens/screens.hpp"
@@ -30,7 +31,7 @@ struct SuitValue {
     int32_t type, value;
     friend bool operator==(const SuitValue&, const SuitValue&) = default;
 };
-std::ostream& operator<<(std::ostream& os, const SuitValue& s) { return os << s.value << "/" << s.type; }
+std::ostream& operator<<(std::ostream& os, const SuitValue& s) { return os << notation::name({s.type, s.value}); }
 
 // A suit from ace to king, as the pack is built.
 std::vector<SuitValue> suitRun(int32_t type) {
@@ -580,7 +581,7 @@ TEST(MatchSetup, SecondGameAfterPlayAgainDrawsAgainFromACleanState) {
         tb.run([&] { return tb.match->trump() != 0; });
         ASSERT_EQ(tb.match->trumpCaller(), 3);
         ASSERT_EQ(tb.match->trump(), CardType::Hearts);
-        Autoplay autoplay(tb.rt, *tb.match);
+        Autoplay autoplay(*tb.match);
         tb.run([&] {
             autoplay.act();
             return tb.shown(t.GameResultPopupViewcontainer);

@@ -150,7 +150,7 @@ TEST(PlayComputerTurns, LeadPlansAreBuiltWhenTheSecondDealStartsInEveryGame) {
          {PairList{}, {{S, 14}}, {{H, 14}, {H, 13}, {D, 14}}, PairList{}}},  // the ace of clubs is a trump
     };
     Table t(2, {{drawWonBy(kGames[0].caller), kAnyCaller}, {drawWonBy(kGames[1].caller), kAnyCaller}});
-    Autoplay autoplay(t.rt, *t.match);
+    Autoplay autoplay(*t.match);
     for (const Game& g : kGames) {
         SCOPED_TRACE("trump caller " + std::to_string(g.caller));
         ASSERT_TRUE(t.runUntil([&] { return t.dueOf("distributeRemainingCard") >= 0; }));

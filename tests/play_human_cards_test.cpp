@@ -188,7 +188,7 @@ TEST(PlayHumanCards, CardsRightOfThePlayedOneSlideOneSlotLeftOverOneSecond) {
 
 TEST(PlayHumanCards, RowIsSortedAndComesToRestInTheLayoutSlots) {
     Table t(1, {kHumanLeads});
-    Autoplay autoplay(t.rt, *t.match);
+    Autoplay autoplay(*t.match);
     for (int game = 1; game <= 2; ++game) {
         SCOPED_TRACE("game " + std::to_string(game));
         t.chooseTrumpWhenAsked(kHearts);

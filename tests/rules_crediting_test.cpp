@@ -14,8 +14,8 @@ namespace {
 //
 // Hands are written "<seat><x|A>": the winning seat and whether it won with an ace (x: any other
 // rank). The trace has one token per hand: "-" nothing collected, "U3" / "O3" three held hands
-// collected by the human's side / the opponents, and a trailing "*" when the next lead waits
-// the long 2.0 s instead of 0.2 s.
+// collected by the human's side / the opponents, and a trailing "*" when that happens with
+// cards left to play (the table then waits longer before the next lead).
 struct GameOutcome {
     std::string trace;
     int userHands = 0;
@@ -23,35 +23,32 @@ struct GameOutcome {
     int held = 0;
 };
 
-GameOutcome playHands(HeldMode mode, const std::string& hands) {
+GameOutcome playHands(Crediting mode, const std::string& hands) {
     GameOutcome out;
-    PairList R;
+    HeldPile pile;
     std::istringstream in(hands);
     int cardsLeft = 13;
     for (std::string hand; in >> hand;) {
         --cardsLeft;
         const int seat = hand[0] - '0';
         const int value = hand[1] == 'A' ? 14 : 9;
-        ++out.held;
-        recordWinner(mode, R, seat, value, cardsLeft);
-        EXPECT_LE(R.size(), 2u);
-        const CollectDecision decision = decideCollection(mode, R, cardsLeft);
+        pile.add(mode, seat, value, cardsLeft);
+        EXPECT_LE(pile.record.size(), 2u);
+        const int held = pile.hands;
+        const int receiver = pile.collect(mode, cardsLeft);
 
         std::string token = "-";
-        if (decision.collect) {
-            const bool own = collectionGoesToOwnSide(R);
-            (own ? out.userHands : out.opponentHands) += out.held;
-            token = (own ? "U" : "O") + std::to_string(out.held);
-            out.held = 0;
-            R.clear();
-        }
-        if (decision.nextLeadDelay == 2.0f) {
-            token += '*';
-        } else {
-            EXPECT_FLOAT_EQ(decision.nextLeadDelay, 0.2f) << "after " << hand;
+        if (receiver >= 0) {
+            EXPECT_EQ(pile.hands, 0);
+            EXPECT_TRUE(pile.record.empty());
+            const bool own = isOwnSide(receiver);
+            (own ? out.userHands : out.opponentHands) += held;
+            token = (own ? "U" : "O") + std::to_string(held);
+            if (cardsLeft > 0) token += '*';
         }
         out.trace += (out.trace.empty() ? "" : " ") + token;
     }
+    out.held = pile.hands;
     return out;
 }
 
@@ -67,7 +64,7 @@ struct CreditCase {
 // Hands 1-9 rotate through the seats, so nothing collects before hand 10.
 #define ROTATE_9 "0x 1x 2x 3x 0x 1x 2x 3x 0x "
 
-void expectCredits(HeldMode mode, std::span<const CreditCase> cases) {
+void expectCredits(Crediting mode, std::span<const CreditCase> cases) {
     for (const CreditCase& c : cases) {
         SCOPED_TRACE(c.name);
         const GameOutcome out = playHands(mode, c.hands);
@@ -93,9 +90,9 @@ TEST(Crediting, DoubleSirCollectsOnTwoRecordedWinsInARowBySeat) {
         {"contrast: a later ace collects", "1x 0x 0A", "- - U3*", 3, 0, 0},
         {"contrast: an ace pair collects", "1A 1A 1x", "- - O3*", 0, 3, 0},
         {"contrast: an ace pair at the end collects too", ROTATE_9 "1x 2x 3x 3A",
-         "- - - - - - - - - - - - O13*", 0, 13, 0},
+         "- - - - - - - - - - - - O13", 0, 13, 0},
     };
-    expectCredits(HeldMode::DoubleSir, kCases);
+    expectCredits(Crediting::HeldPile, kCases);
 }
 
 TEST(Crediting, AceRuleHoldsBackWinsMadeWithAnAce) {
@@ -114,7 +111,7 @@ TEST(Crediting, AceRuleHoldsBackWinsMadeWithAnAce) {
         {"contrast: an ace pair at the end still collects", ROTATE_9 "1x 2x 3x 3A",
          "- - - - - - - - - - - - O13", 0, 13, 0},
     };
-    expectCredits(HeldMode::AceRule, kCases);
+    expectCredits(Crediting::HeldPileAces, kCases);
 }
 
 TEST(Crediting, CollectionGoesToTheSideOfTheLatestRecordedWinner) {

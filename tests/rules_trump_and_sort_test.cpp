@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "match/trump_rule.hpp"
+#include "play/trump_rule.hpp"
 #include "play/user_card_sort.hpp"
 #include "rules_card_notation.hpp"
 

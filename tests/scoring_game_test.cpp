@@ -7,19 +7,19 @@
 
 #include "headless_table.hpp"
 #include "scoring/result_text.hpp"
+#include "match/mode_table.hpp"
 #include "sim/autoplay.hpp"
 
 namespace pelvaro::testing {
 namespace {
 
 constexpr int kSingleSir = 1, kDoubleSir = 2, kAceRule = 3;
-const char* screenName(int screen) {
-    return screen == kSingleSir ? "SingleSir" : screen == kDoubleSir ? "DoubleSir" : "AceRule";
-}
+const char* screenName(int screen) { return modeOfScreen(screen)->name; }
 
 std::string face(int value, char suit) {
-    const char* const kFaces[] = {"J", "Q", "K", "A"};
-    return (value > 10 ? std::string(kFaces[value - 11]) : std::to_string(value)) + suit;
+    CardView c = notation::card(std::string("2") + suit);
+    c.CardValue = value;
+    return notation::name(c);
 }
 std::string join(const std::string& a, const std::string& b) {
     return a.empty() || b.empty() ? a + b : a + " " + b;
@@ -321,7 +321,7 @@ TEST(ScoringGame, WholeGamesInARowKeepTheTableConsistentAfterEveryHand) {
     for (int screen : {kSingleSir, kDoubleSir, kAceRule}) {
         SCOPED_TRACE(screenName(screen));
         Table t(screen, uint64_t(2024 + screen));
-        Autoplay autoplay(t.rt, *t.match);
+        Autoplay autoplay(*t.match);
         GameChecker checker(t, screen);
         int draws = 0, collections = 0;
         for (int game = 0; game < kGames; ++game) {

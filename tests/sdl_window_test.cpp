@@ -86,7 +86,7 @@ bool playUntil(Session& s, const std::function<bool(const MatchController&)>& st
                bool autoplayCards = true) {
     Runtime& rt = s.runtime();
     auto* match = rt.find<MatchController>();
-    Autoplay autoplay(rt, *match);
+    Autoplay autoplay(*match);
     HeadlessDriver driver(rt);
     return driver.runUntil(
         [&] {
@@ -183,7 +183,9 @@ TEST(SdlWindow, APressOnAHiddenPopupsButtonDoesNothing) {
     frames(*s, 2);
     EXPECT_EQ(rt.currentScreen(), 2);
     EXPECT_TRUE(s->platform().adsShown.empty());
-    EXPECT_EQ(match->trump(), 0);
+    // A press that lands on the empty table runs the game on to the human's next moment, but
+    // a hidden suit button never answers his trump choice.
+    EXPECT_TRUE(match->trump() == 0 || match->trumpCaller() != 0);
     EXPECT_FALSE(rt.scene.activeInHierarchy(t.backPopupViewcontainer));
     EXPECT_FALSE(rt.scene.activeInHierarchy(t.GameResultPopupViewcontainer));
 }
@@ -334,4 +336,48 @@ TEST(SdlWindow, AMissingFontIsOneClearError) {
     EXPECT_FALSE(s);
     EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+// Keys reach the game through the window's own event path: Tab and Enter start a game from
+// the start screen, arrows and Enter play it, and the result popup's Quit is reached by Tab.
+TEST(SdlWindow, AKeyboardAlonePlaysAGameInTheWindow) {
+    auto s = openSession(0);
+    ASSERT_TRUE(s);
+    frames(*s, 2);
+    Runtime& rt = s->runtime();
+    auto key = [&](SDL_Keycode code, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = code;
+        e.key.keysym.mod = mod;
+        s->handle(e);
+    };
+    auto focusOn = [&](const std::string& name) {
+        for (int i = 0; i < 40; ++i) {
+            key(SDLK_TAB);
+            if (rt.scene.alive(rt.focusedButton()) && rt.scene.name(rt.focusedButton()) == name) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(focusOn("btn2Deck"));
+    key(SDLK_TAB, KMOD_LSHIFT);
+    key(SDLK_TAB);
+    EXPECT_EQ(rt.scene.name(rt.focusedButton()), "btn2Deck") << "Shift+Tab goes back one";
+    key(SDLK_RETURN);
+    ASSERT_EQ(rt.currentScreen(), 2);
+    auto* match = rt.find<MatchController>();
+    HeadlessDriver driver(rt);
+    ASSERT_TRUE(driver.runUntil(
+        [&] {
+            if (match->awaitingTrumpChoice()) key(SDLK_d);
+            if (match->userTurn()) {
+                key(SDLK_LEFT);
+                key(SDLK_RETURN);
+            }
+            return rt.scene.activeInHierarchy(match->table().GameResultPopupViewcontainer);
+        },
+        600));
+    ASSERT_TRUE(focusOn("btnQuit1"));
+    key(SDLK_KP_ENTER);
+    EXPECT_EQ(rt.currentScreen(), 0);
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cards/winning_card.hpp"
+#include "match/mode_table.hpp"
 #include "sim/simulator.hpp"
 
 using namespace pelvaro;
@@ -12,9 +13,11 @@ using nlohmann::json;
 
 namespace {
 
-std::string traceOf(int screen, uint64_t games, uint64_t seed, int jobs, ModeStats* stats = nullptr) {
+std::string traceOf(int screen, uint64_t games, uint64_t seed, int jobs, ModeStats* stats = nullptr,
+                    Engine engine = Engine::Full) {
     std::ostringstream out;
-    const ModeStats s = simulateMode(screen, games, seed, jobs, &out, false);
+    const ModeStats s =
+        simulateMode(*modeOfScreen(screen), engine, GameSpeed::Normal, games, seed, jobs, &out, false);
     if (stats) *stats = s;
     return out.str();
 }
@@ -30,7 +33,7 @@ std::vector<json> lines(const std::string& trace) {
 
 TEST(Simulator, SameSeedSameGamesForAnyNumberOfJobs) {
     for (int screen : {1, 2, 3}) {
-        SCOPED_TRACE(modeName(screen));
+        SCOPED_TRACE(modeOfScreen(screen)->name);
         const std::string one = traceOf(screen, 40, 7, 1);
         EXPECT_EQ(one, traceOf(screen, 40, 7, 4));
         EXPECT_NE(one, traceOf(screen, 40, 8, 1));
@@ -38,15 +41,27 @@ TEST(Simulator, SameSeedSameGamesForAnyNumberOfJobs) {
     }
 }
 
+// The match state alone plays the very games the whole table plays.
+TEST(Simulator, RulesEngineWritesTheFullEnginesTrace) {
+    for (int screen : {1, 2, 3}) {
+        SCOPED_TRACE(modeOfScreen(screen)->name);
+        ModeStats full, rules;
+        const std::string trace = traceOf(screen, 200, 5, 2, &full);
+        EXPECT_EQ(trace, traceOf(screen, 200, 5, 3, &rules, Engine::Rules));
+        EXPECT_EQ(full.wins, rules.wins);
+        EXPECT_EQ(full.handsHeld, rules.handsHeld);
+    }
+}
+
 // Reads the trace back and checks it against the rules: every winner, every card's holder,
 // and the final counts against the credits made.
 TEST(Simulator, TraceReplaysAgainstTheRules) {
     for (int screen : {1, 2, 3}) {
-        SCOPED_TRACE(modeName(screen));
+        SCOPED_TRACE(modeOfScreen(screen)->name);
         const auto games = lines(traceOf(screen, 30, 11, 2));
         for (const json& g : games) {
             SCOPED_TRACE("game " + g["game"].dump());
-            EXPECT_EQ(g["mode"], modeName(screen));
+            EXPECT_EQ(g["mode"], modeOfScreen(screen)->name);
             const int trump = g["hukamType"];
             ASSERT_GE(trump, 1);
             ASSERT_LE(trump, 4);
@@ -86,7 +101,7 @@ TEST(Simulator, SingleSirNeverDrawsAndTheHeldModesSometimesDo) {
     EXPECT_EQ(single.draws, 0u);
     EXPECT_EQ(single.handsOwn + single.handsOpponent, 13 * single.games);
     for (int screen : {2, 3}) {
-        SCOPED_TRACE(modeName(screen));
+        SCOPED_TRACE(modeOfScreen(screen)->name);
         ModeStats held;
         traceOf(screen, 600, 3, 2, &held);
         EXPECT_GT(held.draws, 0u);

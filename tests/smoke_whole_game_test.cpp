@@ -15,7 +15,7 @@ TEST(Smoke, WholeGamesPlayOut) {
         HeadlessDriver driver(rt);
         auto* match = rt.find<MatchController>();
         ASSERT_NE(match, nullptr);
-        Autoplay autoplay(rt, *match);
+        Autoplay autoplay(*match);
         for (int game = 0; game < 5; ++game) {
             bool ended = driver.runUntil(
                 [&] {

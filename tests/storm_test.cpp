@@ -100,6 +100,13 @@ TEST(Storm, ReportsEachKindOfBrokenInvariant) {
          },
          "stale step"},
         {"a quit nobody asked for", 1, handsPlayed, [](StormSession& s) { s.runtime()->quit(); }, "bad quit"},
+        {"two cards of a seat's list swapped behind the match state's back", 3, handsPlayed,
+         [](StormSession& s) {
+             Scene& scene = s.runtime()->scene;
+             const CardList& seat = s.match()->seatCards(2);
+             std::swap(scene.at(seat[0]).card, scene.at(seat[1]).card);
+         },
+         "mirror"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

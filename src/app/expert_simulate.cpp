@@ -7,13 +7,13 @@
 namespace pelvaro {
 namespace {
 
-bool parsePlayer(const std::string& text, expert::Player fallback, expert::Player& out) {
+bool parsePlayer(const std::string& text, Player fallback, Player& out) {
     if (text.empty())
         out = fallback;
     else if (text == "classic")
-        out = expert::Player::Classic;
+        out = Player::Classic;
     else if (text == "expert")
-        out = expert::Player::Expert;
+        out = Player::Expert;
     else
         return false;
     return true;
@@ -38,9 +38,9 @@ int runExpertSimulate(const ExpertFlags& flags, const std::string& mode, uint64_
         o.modes = {expert::Mode::AceRule};
     else
         return bad("unknown mode '" + mode + "': use single-sir, double-sir, ace-rule or all");
-    if (!parsePlayer(flags.own, expert::Player::Classic, o.own))
+    if (!parsePlayer(flags.own, Player::Classic, o.own))
         return bad("--own must be classic or expert, not '" + flags.own + "'");
-    if (!parsePlayer(flags.opponents, expert::Player::Classic, o.opponents))
+    if (!parsePlayer(flags.opponents, Player::Classic, o.opponents))
         return bad("--opponents must be classic or expert, not '" + flags.opponents + "'");
     if (!parsePlayer(flags.seat0, o.own, o.seat0))
         return bad("--seat0 must be classic or expert, not '" + flags.seat0 + "'");

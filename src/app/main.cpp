@@ -14,6 +14,7 @@
 
 #include "app/expert_simulate.hpp"
 #include "app/solve_command.hpp"
+#include "match/mode_table.hpp"
 #include "sdl/window.hpp"
 #include "sim/simulator.hpp"
 #include "sim/storm.hpp"
@@ -21,13 +22,6 @@
 using namespace pelvaro;
 
 namespace {
-
-std::optional<int> screenOfMode(const std::string& mode) {
-    if (mode == "single-sir") return 1;
-    if (mode == "double-sir") return 2;
-    if (mode == "ace-rule") return 3;
-    return std::nullopt;
-}
 
 bool parseSize(const std::string& text, int& w, int& h) {
     char x = 0;
@@ -172,6 +166,11 @@ int main(int argc, char** argv) {
     simulate->add_option("--samples", expertFlags.samples, "Deals an expert solves per decision (default 20)");
     simulate->add_flag("--duplicate", expertFlags.duplicate,
                        "Play each deal twice, the sides' players swapped; report the own side's win rate");
+    std::string engine = "full", speed = "normal";
+    simulate->add_option("--speed", speed, "Table speed of the full engine: slow, normal, fast or instant");
+    simulate->add_option(
+        "--engine", engine,
+        "full: the whole table on the headless runtime (default); rules: the match state alone");
 
     auto* storm = app.add_subcommand(
         "storm", "Random input on the headless runtime, checking the table after every event");
@@ -201,12 +200,23 @@ int main(int argc, char** argv) {
 
     if (*simulate) {
         SimulateOptions o;
-        if (simMode == "all")
-            o.screens = {1, 2, 3};
-        else if (auto s = screenOfMode(simMode))
-            o.screens = {*s};
-        else
-            return usageError("unknown mode '" + simMode + "': use single-sir, double-sir, ace-rule or all");
+        if (simMode == "all") {
+            for (const ModeInfo& m : allModes()) o.modes.push_back(&m);
+        } else if (const ModeInfo* m = modeOfCliName(simMode)) {
+            o.modes = {m};
+        } else {
+            return usageError("unknown mode '" + simMode + "': use " + modeCliNames() + " or all");
+        }
+        const std::pair<const char*, GameSpeed> kSpeeds[] = {
+            {"slow", GameSpeed::Slow}, {"normal", GameSpeed::Normal}, {"fast", GameSpeed::Fast}, {"instant", GameSpeed::Instant}};
+        bool knownSpeed = false;
+        for (const auto& [name, value] : kSpeeds)
+            if (speed == name) o.speed = value, knownSpeed = true;
+        if (!knownSpeed) return usageError("unknown speed '" + speed + "': use slow, normal, fast or instant");
+        if (engine == "rules")
+            o.engine = Engine::Rules;
+        else if (engine != "full")
+            return usageError("unknown engine '" + engine + "': use full or rules");
         try {
             size_t used = 0;
             const long long games = std::stoll(simGames, &used);
@@ -242,8 +252,8 @@ int main(int argc, char** argv) {
 
     int w = 0, h = 0;
     if (!parseSize(size, w, h)) return usageError("--size must be WxH, e.g. 1280x720, not '" + size + "'");
-    const auto screen = screenOfMode(mode);
-    if (!screen) return usageError("unknown mode '" + mode + "': use single-sir, double-sir or ace-rule");
+    const ModeInfo* screenMode = modeOfCliName(mode);
+    if (!screenMode) return usageError("unknown mode '" + mode + "': use " + modeCliNames());
     if (benchFrames < 0) return usageError("--bench-frames must not be negative");
     std::optional<uint64_t> seed;
     if (!seedText.empty()) {
@@ -255,7 +265,7 @@ int main(int argc, char** argv) {
         ScreenshotOptions o;
         o.directory = screenshotDir;
         o.seed = seed.value_or(1);
-        o.screen = *screen;
+        o.screen = screenMode->screen;
         o.width = w;
         o.height = h;
         return runScreenshots(o);

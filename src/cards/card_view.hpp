@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "cards/pair_list.hpp"
 
 namespace pelvaro {
 
@@ -24,23 +24,6 @@ struct CardType {
     static constexpr int32_t Hearts = 4;
 };
 
-enum class Ranks : int32_t {
-    NoRanks = -1,
-    Ace = 1,
-    Two = 2,
-    Three = 3,
-    Four = 4,
-    Five = 5,
-    Six = 6,
-    Seven = 7,
-    Eight = 8,
-    Nine = 9,
-    Ten = 10,
-    Jack = 11,
-    Queen = 12,
-    King = 13,
-};
-
 // Suits in the order every tie between suits is broken by.
 inline constexpr int32_t kSuitTieOrder[4] = {CardType::Spades, CardType::Clubs, CardType::Diamonds,
                                              CardType::Hearts};
@@ -56,11 +39,9 @@ struct CardPick {
     bool isSentinel() const { return index < 0; }
 };
 
-// (suit, value) or (seat, value) pairs, as the lead plans and the winner record keep them.
-using PairList = std::vector<std::pair<int32_t, int32_t>>;
-
 inline bool isOwnSide(int seat) { return seat == 0 || seat == 2; }
 inline int nextSeat(int seat) { return (seat + 1) % kMaxPlayer; }
+inline int partnerSeat(int seat) { return (seat + 2) % kMaxPlayer; }
 
 char suitLetter(int32_t cardType);
 int imageNumber(int32_t cardValue);                             // ace 14 -> 1

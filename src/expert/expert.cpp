@@ -3,7 +3,8 @@
 #include <array>
 #include <bit>
 
-#include "expert/table.hpp"
+#include "rules/classic_player.hpp"
+#include "rules/match_state.hpp"
 
 namespace pelvaro::expert {
 namespace {
@@ -54,12 +55,43 @@ int Expert::chooseCard(const SeatView& view) {
     return cards[best];
 }
 
+namespace {
+
+ModeRules rulesOf(Mode mode) {
+    switch (mode) {
+        case Mode::SingleSir:
+            return {Crediting::EveryHand, false};
+        case Mode::DoubleSir:
+            return {Crediting::HeldPile, true};
+        case Mode::AceRule:
+            break;
+    }
+    return {Crediting::HeldPileAces, false};
+}
+
+// The deal played out by the classic players under `trump`, the caller leading; the caller's
+// side's hands minus the other side's.
+int classicRollout(Mode mode, const Deal& deal, int32_t trump) {
+    MatchState state = MatchState::start(rulesOf(mode), deal);
+    state.callTrump(trump);
+    state.endDeal();
+    ClassicTable table;
+    table.makePlans(state);
+    while (state.phase() != Phase::GameOver) {
+        while (state.phase() == Phase::Play) table.playTurn(state);
+        state.resolveHand();
+        state.creditHand();
+    }
+    const int d = state.userHandCount() - state.opponentHandCount();
+    return ownSide(state.trumpCaller()) ? d : -d;
+}
+
+}  // namespace
+
 int Expert::chooseTrump(const TrumpView& view) {
     // The same deals for every suit, so that the suits are compared on equal cards.
     const CardSet unseen = kFullPack & ~view.own;
     const int mineToDeal = 13 - std::popcount(view.own);
-    const Player classic[4] = {Player::Classic, Player::Classic, Player::Classic, Player::Classic};
-    Expert* const none[4] = {nullptr, nullptr, nullptr, nullptr};
     double total[5] = {0, 0, 0, 0, 0};
     for (int k = 0; k < options_.trumpSamples; ++k) {
         uint8_t rest[52];
@@ -69,28 +101,20 @@ int Expert::chooseTrump(const TrumpView& view) {
             const int j = rng_.below(i + 1);
             std::swap(rest[i], rest[j]);
         }
-        std::array<CardView, 52> pack;
-        int next = 0, at[4] = {0, 13, 26, 39};
-        for (CardSet o = view.own; o; o &= o - 1) {
-            const int b = std::countr_zero(o);
-            pack[size_t(at[view.seat]++)] = {suitOf(b), valueOf(b), false, 0};
-        }
-        for (int s = 0; s < 4; ++s) {
-            const int want = s == view.seat ? mineToDeal : 13;
-            for (int i = 0; i < want; ++i) {
-                const int b = rest[next++];
-                pack[size_t(at[s]++)] = {suitOf(b), valueOf(b), false, 0};
-            }
-        }
-        for (int trump = 1; trump <= 4; ++trump) {
-            const TableResult r = playTableGame(view.mode, pack.data(), view.seat, trump, classic, none);
-            total[trump] += r.own - r.opponents;
-        }
+        Deal deal;
+        for (int s = 0; s < 4; ++s) deal.draw[size_t(s)] = s == view.seat ? 14 : 2 + s;  // the caller draws highest
+        int next = 0, at[4] = {0, 0, 0, 0};
+        auto give = [&](int seat, int bit) {
+            deal.seats[size_t(seat)][size_t(at[seat]++)] = {suitOf(bit), valueOf(bit), ownSide(seat), seat};
+        };
+        for (CardSet o = view.own; o; o &= o - 1) give(view.seat, std::countr_zero(o));
+        for (int s = 0; s < 4; ++s)
+            for (int i = 0, want = s == view.seat ? mineToDeal : 13; i < want; ++i) give(s, rest[next++]);
+        for (int trump = 1; trump <= 4; ++trump) total[trump] += classicRollout(view.mode, deal, trump);
     }
-    const double sign = ownSide(view.seat) ? 1.0 : -1.0;
     int best = 1;
     for (int trump : {3, 2, 4})
-        if (sign * total[trump] > sign * total[best]) best = trump;
+        if (total[trump] > total[best]) best = trump;
     return best;
 }
 

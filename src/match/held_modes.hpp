@@ -2,7 +2,6 @@
 #include <memory>
 
 #include "match/match_controller.hpp"
-#include "scoring/crediting.hpp"
 
 namespace pelvaro {
 
@@ -14,49 +13,40 @@ class HeldModeController : public MatchController {
     void onFirstFrame() override;
     int heldHands() const override { return unAssignHandCount; }
     const CardList* heldCards() const override { return &unAssignHandCardArr; }
-    const PairList* winnerRecord() const override { return &previousHandWinnerUserArr; }
-    bool heldMode() const override { return true; }
+    const PairList* winnerRecord() const override { return &state_.winnerRecord(); }
 
   protected:
-    virtual void recordWinner(int seat, int value, int cardsLeft) = 0;
-    virtual CollectDecision decideCollection(int cardsLeft) const = 0;
-
-    float countdownSeconds() const override { return 1.0f; }
     void resetHeldPile() override;
     void scheduleTrumpChoice() override;
     void calculateHandWinner() override;
     void removeCurrentHandCardAfterAnimationComplete() override;
-    void collectHeldHands();
+    void collectHeldHands(int receiver, int hands);
     void removeUnassignCards();
     void setCrownToCenterAndHide();
 
     int unAssignHandCount = 0;
     CardList unAssignHandCardArr;
     int lastHandWinnerPosition = 0;
-    PairList previousHandWinnerUserArr;
 };
 
 class DoubleSir : public HeldModeController {
   public:
-    using HeldModeController::HeldModeController;
+    DoubleSir(Runtime& runtime, const GameTable& table)
+        : HeldModeController(runtime, table, modeInfo(ModeId::DoubleSir)) {}
     static thread_local std::weak_ptr<DoubleSir> instance;
 
   protected:
     void registerInstance() override;
-    bool courtWording() const override { return true; }
-    void recordWinner(int seat, int value, int cardsLeft) override;
-    CollectDecision decideCollection(int cardsLeft) const override;
 };
 
 class AceRule : public HeldModeController {
   public:
-    using HeldModeController::HeldModeController;
+    AceRule(Runtime& runtime, const GameTable& table)
+        : HeldModeController(runtime, table, modeInfo(ModeId::AceRule)) {}
     static thread_local std::weak_ptr<AceRule> instance;
 
   protected:
     void registerInstance() override;
-    void recordWinner(int seat, int value, int cardsLeft) override;
-    CollectDecision decideCollection(int cardsLeft) const override;
 };
 
 }  // namespace pelvaro

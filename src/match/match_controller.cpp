@@ -4,36 +4,53 @@
 #include <cmath>
 #include <string>
 
-#include "match/single_sir.hpp"
+#include "presentation/screen_numbers.hpp"
 
 namespace pelvaro {
 
-MatchController::MatchController(Runtime& runtime, const GameTable& t) : Component(runtime), GameTable(t) {}
+MatchController::MatchController(Runtime& runtime, const GameTable& t, const ModeInfo& mode)
+    : Component(runtime),
+      GameTable(t),
+      mode_(mode),
+      timings_(scaledTimings(mode.timings, runtime.settings.speed)) {}
+
+const char* seatName(int seat) {
+    static const char* const kNames[4] = {"You", "East", "Partner", "West"};
+    return seat >= 0 && seat < 4 ? kNames[seat] : "";
+}
 
 void MatchController::onCreate() {
     registerInstance();
     addOneCardToDeckForGetPosition();
     setText(textGameStart, "Searching for players.....");
     updateUserImagesForSearchAnimation();
-    rt.tweens.scaleBy(userSeatBGCircle, {1.2f, 1.2f, 0}, 0.2f, {.loop = LoopMode::Loop});
+    rt.tweens.scaleBy(userSeatBGCircle, {1.2f, 1.2f, 0}, float(timings_.searchRingPulse),
+                      {.loop = LoopMode::Loop});
     resetGame();
 
     auto bind = [this](ObjectHandle button, auto action) { rt.scene.at(button).listeners.push_back(action); };
-    bind(spadeRungButtonSelectRung, [this] { onUserSelectRung(CardType::Spades); });
-    bind(heartRungButtonSelectRung, [this] { onUserSelectRung(CardType::Hearts); });
-    bind(clubRungButtonSelectRung, [this] { onUserSelectRung(CardType::Clubs); });
-    bind(diamondRungButtonSelectRung, [this] { onUserSelectRung(CardType::Diamonds); });
-    bind(btnQuit, [this] { btnQuiGame(); });
-    bind(btnQuit1, [this] { btnQuiGame(); });
-    bind(btnBack, [this] { btnShowBackView(); });
-    bind(btnCloseBackView, [this] { btnHideBackView(); });
-    bind(btnPlayAgain1, [this] { btnPlayAgain(); });
+    bind(spadeRungButtonSelectRung, [this] { chooseTrump(CardType::Spades); });
+    bind(heartRungButtonSelectRung, [this] { chooseTrump(CardType::Hearts); });
+    bind(clubRungButtonSelectRung, [this] { chooseTrump(CardType::Clubs); });
+    bind(diamondRungButtonSelectRung, [this] { chooseTrump(CardType::Diamonds); });
+    bind(btnQuit, [this] { quit(); });
+    bind(btnQuit1, [this] { quit(); });
+    bind(btnBack, [this] { showBackView(); });
+    bind(btnCloseBackView, [this] { hideBackView(); });
+    bind(btnPlayAgain1, [this] { playAgain(); });
+    if (btnLastHand) bind(btnLastHand, [this] { showLastHand(); });
+    if (btnCloseLastHand) bind(btnCloseLastHand, [this] { hideLastHand(); });
+    if (rt.settings.skipIntro) {  // straight to the draw: no search, no countdown
+        rt.steps.clear();
+        GameState = 1;
+        gameStartSecondRemain = 0;
+    }
 }
 
 void MatchController::updateUserImagesForSearchAnimation() {
     if (updateUserImageFunctionCallTime < 100) {
         invoke<&MatchController::updateUserImagesForSearchAnimation>("updateUserImagesForSearchAnimation",
-                                                                     0.05);
+                                                                     timings_.searchTick);
         for (ObjectHandle seat : {user1Seat, user2Seat, user3Seat}) {
             if (rt.platform.randomRange(0, 2) == 1)
                 rt.scene.at(seat).sprite = avatarName(rt.platform.randomRange(0, 67) + 1);
@@ -53,6 +70,7 @@ void MatchController::onFrame(float elapsed) {
             // A long frame can overshoot zero; the countdown never shows a negative number.
             const int seconds = std::max(0, int(std::trunc(gameStartSecondRemain)));
             if (seconds != countdownShown) {  // the text changes once a second, not every frame
+                if (countdownShown >= 0) cue(Sound::CountdownTick);
                 countdownShown = seconds;
                 setText(textGameStart, "New Game starts in " + std::to_string(seconds) + " Seconds");
             }
@@ -66,8 +84,8 @@ void MatchController::onFrame(float elapsed) {
 }
 
 void MatchController::resetGame() {
+    state_ = {};
     hukamType = 0;
-    userTeamDeclareHukam = false;
     show(hukamDisplayView, false);
     setLabelOn(hukamDeclareText, false);
     show(userSeatBGCircle, false);
@@ -78,31 +96,180 @@ void MatchController::resetGame() {
     rt.scene.setLayoutEnabled(userCardHolderPanel, true);
     GameState = 0;
     trumpCallerPosition = -1;
-    gameStartSecondRemain = countdownSeconds();
+    gameStartSecondRemain = float(timings_.countdown);
     countdownShown = -1;
     show(selectRungViewContainer, false);
     humanTrumpChoicePending = false;
-    rt.tweens.move(RundSelectPopupView, {W() + 200, 0, 0}, 2.0f);
+    rt.tweens.move(RundSelectPopupView, {W() + 200, 0, 0}, float(timings_.trumpPopupSlide));
     user1ThrowSequenceCardArr.clear();
     user2ThrowSequenceCardArr.clear();
     user3ThrowSequenceCardArr.clear();
     resetHeldPile();
     hidealerIcon();
+    handsSoFar_.clear();
+    if (handsSoFarText) setText(handsSoFarText, "");
+    if (handWinnerText) setLabelOn(handWinnerText, false);
+    if (btnLastHand) show(btnLastHand, false);
+    if (lastHandView) show(lastHandView, false);
+}
+
+// --- Commands -------------------------------------------------------------------------------
+
+bool MatchController::selectCard(int index) {
+    if (!isUserturn || index < 0 || index >= int(userCardArr.size()) || !state_.mayPlay(0, index))
+        return false;
+    setUserSelectedCard(userCardArr[size_t(index)]);
+    return true;
+}
+
+bool MatchController::playSelectedCard() {
+    if (!isUserturn || !rt.scene.alive(userSelectedCard)) return false;
+    setUserSelectedCard(userSelectedCard);
+    return true;
+}
+
+bool MatchController::playCard(int index) {
+    if (!isUserturn || index < 0 || index >= int(userCardArr.size()) || !state_.mayPlay(0, index))
+        return false;
+    const ObjectHandle c = userCardArr[size_t(index)];
+    if (userSelectedCard != c) setUserSelectedCard(c);  // raised first, as by a press
+    setUserSelectedCard(c);
+    return true;
+}
+
+bool MatchController::chooseTrump(int32_t suit) {
+    if (!humanTrumpChoicePending || suit < 1 || suit > 4) return false;
+    onUserSelectRung(suit);
+    return true;
+}
+
+bool MatchController::showBackView() {
+    btnShowBackView();
+    return true;
+}
+
+bool MatchController::hideBackView() {
+    if (!rt.scene.at(backPopupViewcontainer).active) return false;
+    btnHideBackView();
+    return true;
+}
+
+bool MatchController::playAgain() {
+    if (!rt.scene.at(GameResultPopupViewcontainer).active) return false;
+    btnPlayAgain();
+    return true;
+}
+
+bool MatchController::quit() {
+    btnQuiGame();
+    return true;
 }
 
 void MatchController::btnQuiGame() {
     rt.platform.adsShow("video");
-    rt.loadScreen(0);
+    rt.loadScreen(kStartScreen);
 }
 
 void MatchController::btnPlayAgain() {
     show(GameResultPopupViewcontainer, false);
     resetGame();
     GameState = 1;
+    if (rt.settings.skipIntro) gameStartSecondRemain = 0;
+}
+
+bool MatchController::waitsForHuman() const {
+    auto shown = [this](ObjectHandle h) { return h && rt.scene.at(h).active; };
+    return isUserturn || humanTrumpChoicePending || shown(GameResultPopupViewcontainer) ||
+           shown(backPopupViewcontainer) || shown(lastHandView);
+}
+
+bool MatchController::skip() {
+    if (waitsForHuman()) return false;
+    rt.requestFastForward([this] { return waitsForHuman(); });
+    return true;
+}
+
+bool MatchController::showLastHand() {
+    if (!lastHandView || state_.lastWinner() < 0 || rt.scene.at(lastHandView).active) return false;
+    show(lastHandView, true);
+    return true;
+}
+
+bool MatchController::hideLastHand() {
+    if (!lastHandView || !rt.scene.at(lastHandView).active) return false;
+    show(lastHandView, false);
+    return true;
+}
+
+void MatchController::applySettings() { timings_ = scaledTimings(mode_.timings, rt.settings.speed); }
+
+void MatchController::seedDeals(uint64_t seed, uint64_t firstGame) {
+    seeded_ = true;
+    dealSeed_ = seed;
+    nextSeededGame_ = firstGame;
+}
+
+int MatchController::dealRandom(int lo, int hi) {
+    return seeded_ ? gameRandom_.range(lo, hi) : rt.platform.randomRange(lo, hi);
+}
+
+bool MatchController::onKey(const KeyPress& key) {
+    if (humanTrumpChoicePending && key.key == Key::Char) {
+        // S, H, C, D or 1-4 in that order.
+        static const char kLetters[] = "shcd";
+        static const int32_t kSuits[] = {CardType::Spades, CardType::Hearts, CardType::Clubs,
+                                         CardType::Diamonds};
+        for (int i = 0; i < 4; ++i)
+            if (key.ch == kLetters[i] || key.ch == '1' + i) return chooseTrump(kSuits[i]);
+    }
+    if (key.key == Key::Char && key.ch == 'l') return showLastHand() || hideLastHand();
+    if (isUserturn) {
+        const int n = int(userCardArr.size());
+        const auto raised = std::find(userCardArr.begin(), userCardArr.end(), userSelectedCard);
+        const int at = raised == userCardArr.end() ? -1 : int(raised - userCardArr.begin());
+        if (key.key == Key::Left || key.key == Key::Right) {
+            // The next playable card that way, wrapping; from outside the row on the first press.
+            const int step = key.key == Key::Right ? 1 : -1;
+            int i = at < 0 ? (step > 0 ? -1 : n) : at;
+            for (int k = 0; k < n; ++k) {
+                i = (i + step + n) % n;
+                if (state_.mayPlay(0, i)) return i == at || selectCard(i);
+            }
+            return false;
+        }
+        if (key.key == Key::Enter || key.key == Key::Space) return playSelectedCard();
+        if (key.key == Key::Char && key.ch >= '0' && key.ch <= '9') {
+            const int place = key.ch == '0' ? 9 : key.ch - '1';  // 1 is the first card, 0 the tenth
+            return selectCard(place);
+        }
+    }
+    if (key.key == Key::Space) return skip();
+    return false;
 }
 
 void MatchController::btnShowBackView() { show(backPopupViewcontainer, true); }
 void MatchController::btnHideBackView() { show(backPopupViewcontainer, false); }
+
+// --- Seats ----------------------------------------------------------------------------------
+
+void MatchController::takeTurn(int seat) {
+    switch (seat) {
+        case 0:
+            setUserTurn();
+            break;
+        case 1:
+            user1Turn();
+            break;
+        case 2:
+            user2Turn();
+            break;
+        case 3:
+            user3Turn();
+            break;
+        default:
+            break;  // no such seat: nobody's turn
+    }
+}
 
 void MatchController::invokeTurn(int seat, double delay) {
     switch (seat) {
@@ -119,8 +286,18 @@ void MatchController::invokeTurn(int seat, double delay) {
             invoke<&MatchController::user3Turn>("user3Turn", delay);
             break;
         default:
-            break;  // no such seat: nobody's turn
+            break;
     }
+}
+
+ObjectHandle MatchController::playFromSeat(int seat, int index) {
+    CardList& own = *seatLists()[size_t(seat)];
+    const ObjectHandle c = own[size_t(index)];
+    state_.play(seat, index);
+    cue(Sound::CardPlayed);
+    own.erase(own.begin() + index);
+    currentHandCardArr.push_back(c);
+    return c;
 }
 
 ObjectHandle MatchController::seatPanel(int seat) const {
@@ -136,24 +313,23 @@ std::array<const CardList*, 4> MatchController::seatLists() const {
     return {&userCardArr, &user1CardArr, &user2CardArr, &user3CardArr};
 }
 
-const PairList& MatchController::leadPlan(int seat) const {
-    static const PairList none;
+PairList* MatchController::planOf(int seat) {
     switch (seat) {
         case 1:
-            return user1ThrowSequenceCardArr;
+            return &user1ThrowSequenceCardArr;
         case 2:
-            return user2ThrowSequenceCardArr;
+            return &user2ThrowSequenceCardArr;
         case 3:
-            return user3ThrowSequenceCardArr;
+            return &user3ThrowSequenceCardArr;
         default:
-            return none;
+            return nullptr;
     }
 }
 
-MatchController::CardViews MatchController::views(const CardList& cards) const {
-    CardViews v;
-    for (ObjectHandle c : cards) v.push(rt.scene.at(c).card);
-    return v;
+const PairList& MatchController::leadPlan(int seat) const {
+    static const PairList none;
+    const PairList* plan = const_cast<MatchController*>(this)->planOf(seat);
+    return plan ? *plan : none;
 }
 
 CardList MatchController::firstFiveUserCards() const {
@@ -161,24 +337,59 @@ CardList MatchController::firstFiveUserCards() const {
                     userCardArr.begin() + std::min<ptrdiff_t>(5, ptrdiff_t(userCardArr.size())));
 }
 
-namespace {
-template <class Action>
-void onLiveSingleSir(Action action) {
-    if (auto live = SingleSir::instance.lock()) action(*live);
+void MatchController::cue(Sound sound) {
+    if (rt.settings.sound && rt.settings.volume > 0) rt.platform.playSound(sound, rt.settings.volume);
 }
-}  // namespace
 
-void ButtonActionForPlayScreens::fourPlayerKatteResultQuit() {
-    onLiveSingleSir([](SingleSir& s) { s.btnQuiGame(); });
+void MatchController::noteHandWon(std::span<const CardView> hand, const CardView& winner) {
+    handsSoFar_ += std::to_string(state_.handsPlayed() + 1) + ". " + seatName(winner.userPosition) + ", " +
+                   cardFaceName(winner.CardType, winner.CardValue).substr(5) + "\n";
+    if (handsSoFarText) setText(handsSoFarText, "Hands so far\n" + handsSoFar_);
+    if (!lastHandView) return;
+    for (size_t i = 0; i < 4 && i < hand.size(); ++i) {
+        rt.scene.at(lastHandCards[i]).sprite = cardFaceName(hand[i].CardType, hand[i].CardValue);
+        rt.scene.at(lastHandCards[i]).tint = hand[i].CardType == hukamType ? GlobalVariable::HUKUM_CARD_COLOR
+                                                                           : GlobalVariable::WHITE_CARD_COLOR;
+        setText(lastHandSeats[i], std::string(seatName(hand[i].userPosition)) +
+                                      (hand[i].userPosition == winner.userPosition ? " \u2605" : ""));
+    }
+    setText(lastHandTitle,
+            "Hand " + std::to_string(state_.handsPlayed() + 1) + ": " +
+                (winner.userPosition == 0 ? std::string("you win it")
+                                          : std::string(seatName(winner.userPosition)) + " wins it"));
+    if (rt.settings.tableAids) {
+        setText(handWinnerText, winner.userPosition == 0
+                                    ? std::string("You win the hand")
+                                    : std::string(seatName(winner.userPosition)) + " wins the hand");
+        setLabelOn(handWinnerText, true);
+        show(btnLastHand, true);
+    }
 }
-void ButtonActionForPlayScreens::fourPlayerKatteResultPlayAgain() {
-    onLiveSingleSir([](SingleSir& s) { s.btnPlayAgain(); });
+
+void MatchController::showCounts() {
+    userHandCount = state_.userHandCount();
+    opponentHandCount = state_.opponentHandCount();
+    setText(userHandCountText, std::to_string(userHandCount));
+    setText(opponentHandCountText, std::to_string(opponentHandCount));
 }
-void ButtonActionForPlayScreens::fourPlayerKatteRemoveBackView() {
-    onLiveSingleSir([](SingleSir& s) { s.btnHideBackView(); });
-}
-void ButtonActionForPlayScreens::fourPlayerKatteShowBackView() {
-    onLiveSingleSir([](SingleSir& s) { s.btnShowBackView(); });
+
+bool MatchController::mirrorsState() const {
+    auto same = [this](const CardList& handles, std::span<const CardView> cards) {
+        if (handles.size() != cards.size()) return false;
+        for (size_t i = 0; i < cards.size(); ++i) {
+            const CardView& c = cardOf(handles[i]);
+            if (c.CardType != cards[i].CardType || c.CardValue != cards[i].CardValue) return false;
+        }
+        return true;
+    };
+    for (int seat = 0; seat < 4; ++seat)
+        if (!same(seatCards(seat), state_.cards(seat))) return false;
+    // The hand's cards stay in the centre until its clean-up, as they do in the state.
+    const bool handShown = state_.phase() == Phase::Play || state_.phase() == Phase::HandComplete ||
+                           state_.phase() == Phase::HandResolved;
+    if (handShown && !same(currentHandCardArr, state_.hand())) return false;
+    return userHandCount == state_.userHandCount() && opponentHandCount == state_.opponentHandCount() &&
+           heldHands() == state_.heldHands() && hukamType == state_.trump();
 }
 
 }  // namespace pelvaro

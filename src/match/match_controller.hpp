@@ -1,20 +1,25 @@
 #pragma once
 #include <array>
+#include <deque>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
-#include "cards/card_buffer.hpp"
 #include "cards/card_view.hpp"
 #include "cards/global_variable.hpp"
+#include "match/game_table.hpp"
+#include "match/mode_table.hpp"
+#include "match/timings.hpp"
+#include "rules/deal.hpp"
+#include "rules/match_state.hpp"
 #include "runtime/runtime.hpp"
-#include "screens/game_screen_design.hpp"
 
 namespace pelvaro {
 
 using CardList = std::vector<ObjectHandle>;
 
-// What a watcher (the simulator's trace, tests) learns of a game as it happens.
+// What a watcher (the simulator's trace, the store, tests) learns of a game as it happens.
 class MatchObserver {
   public:
     virtual ~MatchObserver() = default;
@@ -28,31 +33,60 @@ class MatchObserver {
     virtual void onGameEnd(const char* /*resultText*/) {}
 };
 
-// The table of one game screen: every field and operation the three modes share. The mode
-// classes override only crediting, timings and wording.
+// The table of one game screen, as presenter of a match state: it applies commands to the
+// state and turns what the state reports into card objects, tweens and named timed steps. Its
+// card lists hold the objects of the state's cards, in the state's order. The mode classes
+// differ only in what their mode's row of the mode table says and in how a won hand travels.
 class MatchController : public Component, protected GameTable {
   public:
-    static constexpr int maxPlayer = kMaxPlayer;
-
-    MatchController(Runtime& rt, const GameTable& table);
+    MatchController(Runtime& rt, const GameTable& table, const ModeInfo& mode);
 
     void onCreate() override;
     void onFrame(float elapsed) override;
     void onPointerDown(ObjectHandle pressed) override;
     bool needsFrames() const override { return GameState == 1; }
 
-    // Buttons.
+    // --- Commands ----------------------------------------------------------------------------
+    // Every driver (pointer, keyboard, autoplay, tests, the storm) goes through these. Each
+    // answers whether it was taken; one that is not allowed now changes nothing.
+    bool selectCard(int index);  // raise card `index` of the human's row; the raised card again plays it
+    bool playSelectedCard();
+    bool playCard(int index);  // select and play in one
+    bool chooseTrump(int32_t suit);
+    bool showBackView();
+    bool hideBackView();
+    bool playAgain();
+    bool quit();
+    // Finishes what is moving and runs the game on to the next moment that waits for the
+    // human; refused while something already waits for him.
+    bool skip();
+    bool showLastHand();
+    bool hideLastHand();
+    // The settings changed: the timings follow the speed from the next step on.
+    void applySettings();
+    bool onKey(const KeyPress& key) override;
+
+    // The buttons' operations.
     void resetGame();
     void btnQuiGame();
     void btnPlayAgain();
     void btnShowBackView();
     void btnHideBackView();
+    void onUserSelectRung(int type);
     ObjectHandle UserSelectedCard() const { return userSelectedCard; }
 
-    // The trump choice's suit buttons call this.
-    void onUserSelectRung(int type);
+    // The deals of the next games, in turn, instead of shuffled ones (tests, a replayed deal).
+    void queueDeal(const Deal& deal) { queuedDeals_.push_back(deal); }
+    // Game k from now on draws its deal from its own stream, gameSeed(seed, firstGame + k),
+    // as the simulator's game firstGame + k does, so a seed names a deal.
+    void seedDeals(uint64_t seed, uint64_t firstGame);
+    // Whether the table waits for the human: his card, his trump choice, a popup or a view.
+    bool waitsForHuman() const;
 
-    // Read access for tests, the simulator and the storm.
+    // --- Reading, for tests, the simulator and the storm -------------------------------------
+    const MatchState& state() const { return state_; }
+    const ModeInfo& mode() const { return mode_; }
+    const MatchTimings& timings() const { return timings_; }
     const GameTable& table() const { return *this; }
     int gameState() const { return GameState; }
     int trump() const { return hukamType; }
@@ -71,20 +105,20 @@ class MatchController : public Component, protected GameTable {
     virtual int heldHands() const { return 0; }
     virtual const CardList* heldCards() const { return nullptr; }
     virtual const PairList* winnerRecord() const { return nullptr; }
-    virtual bool heldMode() const { return false; }
+    bool heldMode() const { return mode_.rules.held(); }
     const CardView& cardOf(ObjectHandle h) const { return rt.scene.at(h).card; }
+    // Whether the card lists and counters show exactly the state's cards and counts.
+    bool mirrorsState() const;
 
     MatchObserver* observer = nullptr;
 
   protected:
     // Mode differences.
     virtual void registerInstance() = 0;
-    virtual float countdownSeconds() const = 0;
     virtual void resetHeldPile() {}
     virtual void scheduleTrumpChoice() = 0;
     virtual void calculateHandWinner() = 0;
     virtual void removeCurrentHandCardAfterAnimationComplete() = 0;
-    virtual bool courtWording() const { return false; }
 
     // Timed steps and the operations they are built from.
     void updateUserImagesForSearchAnimation();
@@ -97,7 +131,7 @@ class MatchController : public Component, protected GameTable {
     // Face-down copies flying from the centre to the seats, from the trump caller on.
     struct DealPattern {
         int copies, perSeat;
-        float moveTime, gap, seat3Gap;
+        double moveTime, gap, seat3Gap;
     };
     void dealFaceDownCopies(const DealPattern& pattern);
     void add5CardsToUserDeck();
@@ -133,15 +167,31 @@ class MatchController : public Component, protected GameTable {
         // One pointer captured: fits the step's small buffer, so scheduling allocates nothing.
         rt.invoke(name, delay, [self = static_cast<Self*>(this)] { (self->*Op)(); });
     }
-    // The turn step of a seat: setUserTurn for 0, user1Turn..user3Turn for 1..3.
+    // A seat's turn now: setUserTurn for 0, user1Turn..user3Turn for 1..3.
+    void takeTurn(int seat);
+    // The same turn as a named step, `delay` seconds from now.
     void invokeTurn(int seat, double delay);
+    // Plays card `index` of the seat's list, in the state and on the table's lists.
+    ObjectHandle playFromSeat(int seat, int index);
     CardList firstFiveUserCards() const;
     ObjectHandle seatPanel(int seat) const;
     std::array<CardList*, 4> seatLists();
     std::array<const CardList*, 4> seatLists() const;
+    PairList* planOf(int seat);
+    // Shows the two sides' counts as the state has them.
+    void showCounts();
+    // A sound of the table, when the player has sound on.
+    void cue(Sound sound);
+    // A random integer in [lo, hi) for the deal: from the seeded stream, else the platform's.
+    int dealRandom(int lo, int hi);
+    // The table aids after a hand is won: the winner's line, the last hand, the hands so far.
+    void noteHandWon(std::span<const CardView> hand, const CardView& winner);
+    void playForcedCard();
+    // The delay before the turn after a card: a finished hand is shown a moment at Instant.
+    double turnDelay() const {
+        return timings_.nextTurn + (state_.hand().size() == 4 ? timings_.handShow : 0);
+    }
 
-    using CardViews = CardBuffer<kCardsPerSeat>;  // a seat's cards, a hand or the draw
-    CardViews views(const CardList& cards) const;
     CardView& card(ObjectHandle h) { return rt.scene.at(h).card; }
     void setText(ObjectHandle label, const std::string& text) { rt.scene.at(label).text = text; }
     void setLabelOn(ObjectHandle label, bool on) { rt.scene.at(label).labelEnabled = on; }
@@ -152,6 +202,16 @@ class MatchController : public Component, protected GameTable {
     float H() const { return float(rt.height); }
     float halfW() const { return float(rt.width / 2); }
     float halfH() const { return float(rt.height / 2); }
+
+    const ModeInfo& mode_;
+    MatchTimings timings_;
+    MatchState state_;
+    std::array<int32_t, 4> drawn_{};  // the spades of the current draw, seats 0..3
+    std::deque<Deal> queuedDeals_;
+    bool seeded_ = false;
+    uint64_t dealSeed_ = 0, nextSeededGame_ = 0;
+    Random gameRandom_{0};
+    std::string handsSoFar_;  // one line per hand won, for the leave-game view
 
     // Fields in declaration order (the screen's objects come from GameTable).
     int GameState = 0;
@@ -168,23 +228,11 @@ class MatchController : public Component, protected GameTable {
     float cardYPositionForUserDeck = 0;
     int hukamType = 0;
     int userHandCount = 0, opponentHandCount = 0;
-    bool userTeamDeclareHukam = false;
-    int decideWhoThrowCardFirst = -1;
 
     // Ours: the human's trump choice is open; only one suit press may answer it.
     bool humanTrumpChoicePending = false;
     // Ours: the number the countdown text shows, so the text is rebuilt only when it changes.
     int countdownShown = -1;
-};
-
-// The component the play screen's buttons may be bound to; it forwards to the live SingleSir.
-class ButtonActionForPlayScreens : public Component {
-  public:
-    using Component::Component;
-    void fourPlayerKatteResultQuit();
-    void fourPlayerKatteResultPlayAgain();
-    void fourPlayerKatteRemoveBackView();
-    void fourPlayerKatteShowBackView();
 };
 
 }  // namespace pelvaro

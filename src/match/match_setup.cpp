@@ -3,9 +3,9 @@
 
 #include "cards/winning_card.hpp"
 #include "match/match_controller.hpp"
-#include "match/trump_rule.hpp"
 #include "play/computer_player.hpp"
 #include "play/user_card_sort.hpp"
+#include "rules/classic_player.hpp"
 
 namespace pelvaro {
 
@@ -23,32 +23,21 @@ Vec3 dealTarget(int seat, Vec3 p) {
             return {p.x - 500, p.y, 0};
     }
 }
-
-template <class Shuffle>
-void shuffleCards(CardList& cards, Shuffle randomIn) {
-    const int size = int(cards.size());
-    for (int i = 0; i < size; ++i) std::swap(cards[size_t(i)], cards[size_t(randomIn(i, size))]);
-}
 }  // namespace
 
 void MatchController::decideTrumpCaller() {
     Scene& scene = rt.scene;
-    CardList spades;
-    for (int n = 1; n <= 13; ++n) {
+    if (seeded_) gameRandom_ = Random(gameSeed(dealSeed_, nextSeededGame_++));
+    drawn_ = queuedDeals_.empty() ? drawSpades([this](int lo, int hi) { return dealRandom(lo, hi); })
+                                  : queuedDeals_.front().draw;
+    trumpCardDeciderCardArr.clear();
+    for (int32_t value : drawn_) {
         ObjectHandle c = scene.clone(cardTemplate);
-        CardView& v = card(c);
-        v.CardType = CardType::Spades;
-        v.CardValue = n == 1 ? 14 : n;
-        scene.at(c).sprite = cardFaceName(CardType::Spades, v.CardValue);
-        spades.push_back(c);
+        card(c).CardType = CardType::Spades;
+        card(c).CardValue = value;
+        scene.at(c).sprite = cardFaceName(CardType::Spades, value);
+        trumpCardDeciderCardArr.push_back(c);
     }
-    shuffleCards(spades, [this](int lo, int hi) { return rt.platform.randomRange(lo, hi); });
-    for (int i = 0; i < 8; ++i) {
-        scene.destroy(spades.front());
-        spades.erase(spades.begin());
-    }
-    trumpCardDeciderCardArr.assign(spades.begin(), spades.begin() + 4);
-    scene.destroy(spades[4]);
 
     const float w = scene.at(userSeat).width / 2;  // the human's seat measures all four
     for (int i = 0; i < 4; ++i) {
@@ -58,21 +47,28 @@ void MatchController::decideTrumpCaller() {
         scene.setParent(c, panel, true);
         const Vec3 p = scene.worldPosition(panel);
         const Vec3 targets[4] = {{p.x + w, p.y, 0}, {p.x - w, p.y, 0}, {p.x, p.y - w, 0}, {p.x + w, p.y, 0}};
-        rt.tweens.move(c, targets[i], 1.0f);
+        rt.tweens.move(c, targets[i], float(timings_.drawFlight));
         card(c).userPosition = i;
     }
-    if (observer) observer->onDraw(views(trumpCardDeciderCardArr).span());
-    invoke<&MatchController::highLightHighTrumpCallerSCard>("highLightHighTrumpCallerSCard", 0.5);
+    if (observer) {
+        CardView drawCards[4];
+        for (size_t i = 0; i < 4; ++i) drawCards[i] = cardOf(trumpCardDeciderCardArr[i]);
+        observer->onDraw(drawCards);
+    }
+    invoke<&MatchController::highLightHighTrumpCallerSCard>("highLightHighTrumpCallerSCard",
+                                                            timings_.drawHighlight);
 }
 
 void MatchController::highLightHighTrumpCallerSCard() {
-    const CardPick best =
-        findTheHighestCardValueFromHandArr(views(trumpCardDeciderCardArr).span(), hukamType);
+    CardView drawCards[4];
+    const size_t n = std::min<size_t>(4, trumpCardDeciderCardArr.size());
+    for (size_t i = 0; i < n; ++i) drawCards[i] = cardOf(trumpCardDeciderCardArr[i]);
+    const CardPick best = findTheHighestCardValueFromHandArr({drawCards, n}, hukamType);
     if (best.isSentinel()) return;  // no draw cards: nothing to pick from
     const ObjectHandle c = trumpCardDeciderCardArr[size_t(best.index)];
     tint(c, GlobalVariable::HUKUM_CARD_COLOR);
-    rt.tweens.scale(c, {1.2f, 1.2f, rt.scene.at(c).localScale.z}, 1.0f);
-    invoke<&MatchController::removeTrumpCallerDecideCard>("removeTrumpCallerDecideCard", 0.5);
+    rt.tweens.scale(c, {1.2f, 1.2f, rt.scene.at(c).localScale.z}, float(timings_.drawGrow));
+    invoke<&MatchController::removeTrumpCallerDecideCard>("removeTrumpCallerDecideCard", timings_.drawClear);
     trumpCallerPosition = best.card.userPosition;
     setPositionForDealer(best.card.userPosition);
     if (observer) observer->onTrumpCaller(trumpCallerPosition);
@@ -98,12 +94,17 @@ void MatchController::removeTrumpCallerDecideCard() {
         trumpCardDeciderCardArr.pop_back();
     }
     // Five at a time per seat; seat 3's copies leave 0.1 s apart, the others' 0.2 s.
-    dealFaceDownCopies({.copies = 20, .perSeat = 5, .moveTime = 2.0f, .gap = 0.2f, .seat3Gap = 0.1f});
+    dealFaceDownCopies({.copies = 20,
+                        .perSeat = 5,
+                        .moveTime = timings_.firstDealFlight,
+                        .gap = timings_.firstDealGap,
+                        .seat3Gap = timings_.firstDealSeat3Gap});
     generateAllCardAndDivideToUser();
     scheduleTrumpChoice();
 }
 
 void MatchController::dealFaceDownCopies(const DealPattern& p) {
+    cue(Sound::Deal);
     float delay = 0;
     int s = trumpCallerPosition;
     for (int k = 1; k <= p.copies; ++k) {
@@ -114,46 +115,41 @@ void MatchController::dealFaceDownCopies(const DealPattern& p) {
         if (s < 0 || s > 3) continue;
         const ObjectHandle panel = seatPanel(s);
         rt.scene.setParent(copy, panel, true);
-        rt.tweens.move(copy, dealTarget(s, rt.scene.worldPosition(panel)), p.moveTime, {.delay = delay});
-        rt.tweens.rotateZ(copy, 180, 2.0f, {.delay = delay});
-        delay += s == 3 ? p.seat3Gap : p.gap;
+        rt.tweens.move(copy, dealTarget(s, rt.scene.worldPosition(panel)), float(p.moveTime),
+                       {.delay = delay});
+        rt.tweens.rotateZ(copy, 180, float(timings_.dealSpin), {.delay = delay});
+        delay += float(s == 3 ? p.seat3Gap : p.gap);
         if (k % p.perSeat == 0) {  // on to the next seat, after a short pause
             s = nextSeat(s);
-            delay += 0.1f;
+            delay += float(timings_.dealSeatPause);
         }
     }
 }
 
 void MatchController::generateAllCardAndDivideToUser() {
     Scene& scene = rt.scene;
-    CardList pack;
-    for (int32_t suit : {CardType::Spades, CardType::Diamonds, CardType::Clubs, CardType::Hearts}) {
-        for (int copy = 0; copy < GlobalVariable::currentDeckCount; ++copy) {
-            for (int n = 1; n <= 13; ++n) {
-                ObjectHandle c = scene.clone(cardTemplate);
-                CardView& v = card(c);
-                v.CardType = suit;
-                v.CardValue = n == 1 ? 14 : n;
-                scene.at(c).sprite = cardFaceName(suit, v.CardValue);
-                pack.push_back(c);
-            }
-        }
+    Deal deal;
+    deal.draw = drawn_;
+    if (queuedDeals_.empty()) {
+        deal.seats = splitPack([this](int lo, int hi) { return dealRandom(lo, hi); });
+    } else {
+        deal.seats = queuedDeals_.front().seats;
+        queuedDeals_.pop_front();
     }
-    shuffleCards(pack, [this](int lo, int hi) { return rt.platform.randomRange(lo, hi); });
+    state_ = MatchState::start(mode_.rules, deal);
     while (!userCardArr.empty()) {
         scene.destroy(userCardArr.back());
         userCardArr.pop_back();
     }
-    const size_t q = pack.size() / 4;
-    auto lists = seatLists();
-    for (size_t i = 0; i < q; ++i)
-        for (size_t seat = 0; seat < 4; ++seat) lists[seat]->push_back(pack[seat * q + i]);
     const char* names[4] = {"user", "user1", "user2", "user3"};
+    auto lists = seatLists();
     for (int seat = 0; seat < 4; ++seat) {
-        for (ObjectHandle c : *lists[size_t(seat)]) {
-            card(c).userPosition = seat;
+        for (const CardView& v : state_.cards(seat)) {
+            ObjectHandle c = scene.clone(cardTemplate);
+            card(c) = v;
+            scene.at(c).sprite = cardFaceName(v.CardType, v.CardValue);
             scene.setName(c, names[seat]);
-            card(c).userTeamMate = isOwnSide(seat);
+            lists[size_t(seat)]->push_back(c);
         }
     }
     if (observer) observer->onDeal();
@@ -169,28 +165,30 @@ void MatchController::addCardToUserDeck(const CardList& cards) {
         card(c).userTeamMate = true;
     }
     const Vec3 row = rt.scene.worldPosition(userCardHolderPanel);
-    rt.tweens.move(userCardHolderPanel, {row.x, cardYPositionForUserDeck, row.z}, 0.5f);
+    rt.tweens.move(userCardHolderPanel, {row.x, cardYPositionForUserDeck, row.z}, float(timings_.rowSlide));
 }
 
 void MatchController::decideTrump() {
     if (trumpCallerPosition == 0) {
         show(selectRungViewContainer, true);
-        rt.tweens.move(RundSelectPopupView, {halfW(), halfH() + 150, 0}, 2.0f);
+        rt.tweens.move(RundSelectPopupView, {halfW(), halfH() + 150, 0}, float(timings_.trumpPopupSlide));
         humanTrumpChoicePending = true;  // no time limit: the game waits for his press
         return;
     }
     if (trumpCallerPosition < 1 || trumpCallerPosition > 3) return;
-    hukamType = findoutMaximumCardType(views(seatCards(trumpCallerPosition)).span());
+    hukamType = classicTrumpChoice(state_);
+    state_.callTrump(hukamType);
     hukamDeclareAnimation();
-    invoke<&MatchController::distributeRemainingCard>("distributeRemainingCard", 2.0);
+    invoke<&MatchController::distributeRemainingCard>("distributeRemainingCard", timings_.secondDeal);
 }
 
 void MatchController::onUserSelectRung(int type) {
     if (!humanTrumpChoicePending) return;  // one press answers the choice; later ones do nothing
     humanTrumpChoicePending = false;
     hukamType = type;
+    state_.callTrump(hukamType);
     hukamDeclareAnimation();
-    invoke<&MatchController::distributeRemainingCard>("distributeRemainingCard", 2.0);
+    invoke<&MatchController::distributeRemainingCard>("distributeRemainingCard", timings_.secondDeal);
     show(selectRungViewContainer, false);
     rt.tweens.move(RundSelectPopupView, {W() + 200, 0, 0}, 0);
 }
@@ -198,8 +196,10 @@ void MatchController::onUserSelectRung(int type) {
 void MatchController::hukamDeclareAnimation() {
     resetHukamDeclateAnimation();
     setLabelOn(hukamDeclareText, true);
-    rt.tweens.scale(hukamDeclareText, {3.0f, 3.0f, rt.scene.at(hukamDeclareText).localScale.z}, 1.0f);
-    invoke<&MatchController::resetHukamDeclateAnimation>("resetHukamDeclateAnimation", 1.0);
+    rt.tweens.scale(hukamDeclareText, {3.0f, 3.0f, rt.scene.at(hukamDeclareText).localScale.z},
+                    float(timings_.trumpAnnounce));
+    invoke<&MatchController::resetHukamDeclateAnimation>("resetHukamDeclateAnimation",
+                                                         timings_.trumpAnnounce);
     show(hukamDisplayView, true);
     if (const char* symbol = hukamSymbolName(hukamType)) rt.scene.at(currentHukamImage).sprite = symbol;
     if (observer) observer->onTrump(hukamType);
@@ -211,15 +211,17 @@ void MatchController::resetHukamDeclateAnimation() {
 }
 
 void MatchController::distributeRemainingCard() {
-    dealFaceDownCopies({.copies = 32, .perSeat = 4, .moveTime = 1.5f, .gap = 0.1f, .seat3Gap = 0.1f});
-    invoke<&MatchController::RemoveDealingCard>("RemoveDealingCard", 3.3);
+    dealFaceDownCopies({.copies = 32,
+                        .perSeat = 4,
+                        .moveTime = timings_.secondDealFlight,
+                        .gap = timings_.secondDealGap,
+                        .seat3Gap = timings_.secondDealSeat3Gap});
+    invoke<&MatchController::RemoveDealingCard>("RemoveDealingCard", timings_.dealEnd);
     buildLeadPlans();
 }
 
 void MatchController::buildLeadPlans() {
-    buildLeadPlan(views(user1CardArr).span(), hukamType, user1ThrowSequenceCardArr);
-    buildLeadPlan(views(user2CardArr).span(), hukamType, user2ThrowSequenceCardArr);
-    buildLeadPlan(views(user3CardArr).span(), hukamType, user3ThrowSequenceCardArr);
+    for (int seat = 1; seat < 4; ++seat) buildLeadPlan(state_.cards(seat), hukamType, *planOf(seat));
 }
 
 void MatchController::RemoveDealingCard() {
@@ -231,9 +233,10 @@ void MatchController::RemoveDealingCard() {
     dealingCardArr.clear();
     GameState = 2;
     userCardArr = sortUserCard(userCardArr, [this](ObjectHandle h) -> const CardView& { return cardOf(h); });
+    state_.endDeal();
     setUserDeckCard();
     if (observer) observer->onDealEnded();
-    invoke<&MatchController::decideRandomUserTurn>("decideRandomUserTurn", 1.0);
+    invoke<&MatchController::decideRandomUserTurn>("decideRandomUserTurn", timings_.firstLead);
 }
 
 }  // namespace pelvaro

@@ -20,7 +20,9 @@ void SingleSir::registerInstance() { registerIfNone(instance, this); }
 void DoubleSir::registerInstance() { registerIfNone(instance, this); }
 void AceRule::registerInstance() { registerIfNone(instance, this); }
 
-void SingleSir::scheduleTrumpChoice() { invoke<&SingleSir::decideTrump>("decideTrump", 4.0); }
+void SingleSir::scheduleTrumpChoice() {
+    invoke<&SingleSir::decideTrump>("decideTrump", timings_.trumpChoice);
+}
 
 void SingleSir::decideTrump() {
     addCardToUserDeck(firstFiveUserCards());
@@ -28,12 +30,12 @@ void SingleSir::decideTrump() {
 }
 
 void HeldModeController::scheduleTrumpChoice() {
-    invoke<&HeldModeController::decideTrump>("decideTrump", 4.1);
-    invoke<&HeldModeController::add5CardsToUserDeck>("add5CardsToUserDeck", 4.0);
+    invoke<&HeldModeController::decideTrump>("decideTrump", timings_.trumpChoice);
+    invoke<&HeldModeController::add5CardsToUserDeck>("add5CardsToUserDeck", timings_.firstFiveCards);
 }
 
 void HeldModeController::onFirstFrame() {
-    invoke<&HeldModeController::setCrownToCenterAndHide>("setCrownToCenterAndHide", 1.0);
+    invoke<&HeldModeController::setCrownToCenterAndHide>("setCrownToCenterAndHide", timings_.crownPark);
 }
 
 void HeldModeController::resetHeldPile() {
@@ -45,20 +47,6 @@ void HeldModeController::resetHeldPile() {
         unAssignHandCardArr.pop_back();
     }
     lastHandWinnerPosition = -1;
-    previousHandWinnerUserArr.clear();
-}
-
-void DoubleSir::recordWinner(int seat, int value, int cardsLeft) {
-    recordWinnerDoubleSir(previousHandWinnerUserArr, seat, value, cardsLeft);
-}
-CollectDecision DoubleSir::decideCollection(int cardsLeft) const {
-    return decideCollectionDoubleSir(previousHandWinnerUserArr, cardsLeft);
-}
-void AceRule::recordWinner(int seat, int value, int cardsLeft) {
-    recordWinnerAceRule(previousHandWinnerUserArr, seat, value, cardsLeft);
-}
-CollectDecision AceRule::decideCollection(int cardsLeft) const {
-    return decideCollectionAceRule(previousHandWinnerUserArr, cardsLeft);
 }
 
 }  // namespace pelvaro

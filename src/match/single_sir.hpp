@@ -8,12 +8,12 @@ namespace pelvaro {
 // Every hand is credited at once to the side that won it.
 class SingleSir : public MatchController {
   public:
-    using MatchController::MatchController;
+    SingleSir(Runtime& runtime, const GameTable& table)
+        : MatchController(runtime, table, modeInfo(ModeId::SingleSir)) {}
     static thread_local std::weak_ptr<SingleSir> instance;
 
   protected:
     void registerInstance() override;
-    float countdownSeconds() const override { return 3.0f; }
     void scheduleTrumpChoice() override;
     void decideTrump() override;
     void calculateHandWinner() override;

@@ -165,8 +165,12 @@ int chooseComputerCard(const SeatHand& seat, std::span<const CardView> currentHa
 }
 
 void strikeFromPlan(PairList& plan, const CardView& played) {
-    const auto it = std::find(plan.begin(), plan.end(), std::pair{played.CardType, played.CardValue});
-    if (it != plan.end()) plan.erase(it);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        if (plan[i] == SeatValue{played.CardType, played.CardValue}) {
+            plan.eraseAt(i);
+            return;
+        }
+    }
 }
 
 }  // namespace pelvaro

@@ -16,7 +16,6 @@ struct SeatHand {
     bool opponentsTeamMate;
 };
 
-inline int partnerSeat(int seat) { return (seat + 2) % kMaxPlayer; }
 // Seats 1 and 3 play against the cards dealt to the human's side, whose userTeamMate is true.
 inline bool opponentsTeamMateOf(int seat) { return !isOwnSide(seat); }
 

@@ -1,6 +1,9 @@
 #include "runtime/runtime.hpp"
 
 #include <cmath>
+#include <utility>
+
+#include "runtime/headless.hpp"
 
 namespace pelvaro {
 
@@ -28,6 +31,8 @@ void Runtime::performLoad() {
     tweens.clear();
     scene.clear();
     canvas_ = {};
+    focused_ = focusRing_ = {};
+    fastForward_ = nullptr;
     // A back press that began on the screen that ended is not a press on the new one (the
     // start screen quits only on a press begun while it shows); a held key stays held.
     input.backPressed = false;
@@ -55,6 +60,12 @@ void Runtime::runStepsUntil(double t) {
 }
 
 void Runtime::frame(float elapsed) {
+    if (fastForward_) {
+        const std::function<bool()> until = std::exchange(fastForward_, nullptr);
+        constexpr double kLongest = 600;  // a whole game takes about 75 s of table time
+        HeadlessDriver(*this).runUntil(until, kLongest);
+        tweens.finishAll();
+    }
     const size_t loadsBefore = loads_;
     if (firstFramePending_) {
         firstFramePending_ = false;
@@ -103,13 +114,13 @@ namespace {
 bool contains(const Scene& scene, ObjectHandle h, float x, float y) {
     const SceneObject& o = scene.at(h);
     if (o.width <= 0 || o.height <= 0) return false;
-    const Vec3 c = scene.worldPosition(h);
-    const Vec3 s = scene.worldScale(h);
-    const float r = -scene.worldRotation(h) * 3.14159265358979323846f / 180.0f;
-    const float dx = x - c.x, dy = y - c.y;
-    const float lx = dx * std::cos(r) - dy * std::sin(r);
-    const float ly = dx * std::sin(r) + dy * std::cos(r);
-    return std::fabs(lx) <= o.width * std::fabs(s.x) / 2 && std::fabs(ly) <= o.height * std::fabs(s.y) / 2;
+    // The point in the object's own frame, through the inverse of its world placement.
+    const WorldPlacement& m = scene.worldMatrix(h);
+    const float det = m.a * m.d - m.b * m.c;
+    if (det == 0) return false;
+    const float dx = x - m.tx, dy = y - m.ty;
+    const float lx = (m.d * dx - m.c * dy) / det, ly = (m.a * dy - m.b * dx) / det;
+    return std::fabs(lx) <= o.width / 2 && std::fabs(ly) <= o.height / 2;
 }
 
 // Depth-first in drawing order; a later hit is drawn above an earlier one.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "presentation/platform.hpp"
+#include "presentation/settings.hpp"
 #include "runtime/scene.hpp"
 #include "runtime/scheduler.hpp"
 #include "runtime/tweens.hpp"
@@ -11,6 +12,13 @@
 namespace pelvaro {
 
 class Runtime;
+
+// A key as the game reads it, whatever the device.
+enum class Key : uint8_t { Left, Right, Up, Down, Enter, Space, Tab, BackTab, Char };
+struct KeyPress {
+    Key key = Key::Char;
+    char ch = 0;  // Key::Char: a lower-case letter, a digit or '?'
+};
 
 // A behaviour attached to the current screen; it lives exactly as long as the screen.
 class Component : public std::enable_shared_from_this<Component> {
@@ -24,6 +32,8 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void onFirstFrame() {}  // once, before the screen's first frame
     virtual void onFrame(float /*elapsed*/) {}
     virtual void onPointerDown(ObjectHandle /*pressed*/) {}
+    // A key the runtime's own button focus did not take; true when this component took it.
+    virtual bool onKey(const KeyPress& /*key*/) { return false; }
     // Whether the frame callback has work; the headless driver runs frames only then.
     virtual bool needsFrames() const { return false; }
 
@@ -50,6 +60,8 @@ class Runtime {
     TweenEngine tweens{scene};
     Scheduler steps;
     InputState input;
+    GameSettings settings;  // the player's choices; they outlive every screen
+    std::function<void(const GameSettings&)> onSettingsChanged;  // e.g. to store them
     int width, height;
 
     double now() const { return now_; }
@@ -93,6 +105,14 @@ class Runtime {
 
     // A press on an object: a shown button's listeners, then every component's pointer-down.
     void press(ObjectHandle h);
+    // A key: Tab and Shift+Tab move a visible focus ring over the buttons a press could reach,
+    // Enter presses the focused one; any other key clears the ring and goes to the components.
+    void keyDown(const KeyPress& key);
+    ObjectHandle focusedButton() const { return focused_; }
+    // At the start of the next frame, runs the game on at once (steps at their due times,
+    // frames as they are needed) until `until` holds or nothing is left but waiting, then ends
+    // every tween. Dropped by a screen load.
+    void requestFastForward(std::function<bool()> until) { fastForward_ = std::move(until); }
     // The shown object drawn topmost at world point (x, y), or none.
     ObjectHandle hitTest(float x, float y) const;
     // The button a press on `hit` belongs to: hit itself or the nearest button holding it (a
@@ -118,6 +138,11 @@ class Runtime {
     bool firstFramePending_ = false;
     bool quitRequested_ = false;
     size_t loads_ = 0;
+    ObjectHandle focused_, focusRing_;
+    std::function<bool()> fastForward_;
+
+    void moveFocus(int step);
+    void clearFocus();
 };
 
 }  // namespace pelvaro

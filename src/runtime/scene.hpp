@@ -116,14 +116,15 @@ class Scene {
     // World position of slot k in a row of n children laid out by the panel's group.
     Vec3 layoutSlot(ObjectHandle panel, int k, int n) const;
 
+    // h's world placement; panels' placements are memoised until a panel is next changed.
+    // The reference is to the object's own slot: use it before the pool next grows.
+    const WorldPlacement& worldMatrix(ObjectHandle h) const;
+
     // Called before an object is destroyed (the tween engine drops its tweens).
     std::function<void(SceneObject&)> onDestroy;
 
   private:
     using Affine = WorldPlacement;
-    // h's world placement; panels' placements are memoised until a panel is next changed.
-    // The reference is to the object's own slot: use it before the pool next grows.
-    const WorldPlacement& worldMatrix(ObjectHandle h) const;
     // The local position under a parent with world matrix `parent` of world point p.
     static Vec3 toLocal(const Affine& parent, Vec3 p, Vec3 fallback);
     [[noreturn]] static void deadHandle();

@@ -182,6 +182,11 @@ bool TweenEngine::hasTween(ObjectHandle h, TweenKind kind) const {
     return scene_.alive(h) && scene_.at(h).tweenSlot[size_t(kind)] >= 0;
 }
 
+void TweenEngine::finishAll() {
+    for (const Tween& t : tweens_)
+        if (t.alive && t.loop == LoopMode::None) finish(t.target, t.kind);
+}
+
 void TweenEngine::finish(ObjectHandle h, TweenKind kind) {
     if (!scene_.alive(h)) return;
     const int32_t slot = scene_.at(h).tweenSlot[size_t(kind)];

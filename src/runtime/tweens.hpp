@@ -28,6 +28,8 @@ class TweenEngine {
     bool hasTween(ObjectHandle h, TweenKind kind) const;
     // Jumps the object's running tween of this kind to its end.
     void finish(ObjectHandle h, TweenKind kind);
+    // Jumps every tween that ends to its end; loops keep running.
+    void finishAll();
 
     // Settle-only: every tween lands on its end state the moment it is made, for runs nobody
     // watches, where only where things come to rest matters. Loops are never applied.

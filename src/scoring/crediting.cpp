@@ -6,10 +6,8 @@ namespace {
 constexpr int kAce = 14;
 constexpr int kCardsAfterFirstHand = 12;
 constexpr int kCardsAfterSecondHand = 11;
-constexpr float kLeadDelay = 0.2f;
-constexpr float kLeadDelayAfterPair = 2.0f;  // time for the collected hands to fly to their pile
 
-void dropFirst(PairList& R) { R.erase(R.begin()); }
+void dropFirst(PairList& R) { R.eraseAt(0); }
 
 }  // namespace
 
@@ -35,31 +33,32 @@ void recordWinnerAceRule(PairList& R, int seat, int value, int cardsLeft) {
     if (R.size() >= 3) dropFirst(R);
 }
 
-CollectDecision decideCollectionDoubleSir(const PairList& R, int cardsLeft) {
-    if (R.size() != 2) return {false, kLeadDelay};
-    const bool sameSeat = R[0].first == R[1].first;
-    return {sameSeat || cardsLeft == 0, sameSeat ? kLeadDelayAfterPair : kLeadDelay};
+bool decideCollectionDoubleSir(const PairList& R, int cardsLeft) {
+    return R.size() == 2 && (R[0].first == R[1].first || cardsLeft == 0);
 }
 
-CollectDecision decideCollectionAceRule(const PairList& R, int cardsLeft) {
-    if (R.size() != 2) return {false, kLeadDelay};
-    const bool pairCollects = R[0].first == R[1].first && R[1].second != kAce;
-    return {pairCollects || cardsLeft == 0, pairCollects ? kLeadDelayAfterPair : kLeadDelay};
-}
-
-void recordWinner(HeldMode mode, PairList& R, int seat, int value, int cardsLeft) {
-    if (mode == HeldMode::DoubleSir) {
-        recordWinnerDoubleSir(R, seat, value, cardsLeft);
-    } else {
-        recordWinnerAceRule(R, seat, value, cardsLeft);
-    }
-}
-
-CollectDecision decideCollection(HeldMode mode, const PairList& R, int cardsLeft) {
-    return mode == HeldMode::DoubleSir ? decideCollectionDoubleSir(R, cardsLeft)
-                                       : decideCollectionAceRule(R, cardsLeft);
+bool decideCollectionAceRule(const PairList& R, int cardsLeft) {
+    return R.size() == 2 && ((R[0].first == R[1].first && R[1].second != kAce) || cardsLeft == 0);
 }
 
 int collectingSeat(const PairList& R) { return R.size() >= 2 ? R[1].first : -1; }
+
+void HeldPile::add(Crediting mode, int seat, int value, int cardsLeft) {
+    ++hands;
+    if (mode == Crediting::HeldPileAces)
+        recordWinnerAceRule(record, seat, value, cardsLeft);
+    else
+        recordWinnerDoubleSir(record, seat, value, cardsLeft);
+}
+
+int HeldPile::collect(Crediting mode, int cardsLeft) {
+    const bool now = mode == Crediting::HeldPileAces ? decideCollectionAceRule(record, cardsLeft)
+                                                     : decideCollectionDoubleSir(record, cardsLeft);
+    if (!now) return -1;
+    const int seat = collectingSeat(record);
+    hands = 0;
+    record.clear();
+    return seat;
+}
 
 }  // namespace pelvaro

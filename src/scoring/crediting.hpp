@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "cards/card_view.hpp"
 
 namespace pelvaro {
@@ -8,15 +10,14 @@ namespace pelvaro {
 // first, at most two entries between hands. cardsLeft is how many cards the human still holds
 // after the hand just played: 12 after the first hand, 0 after the thirteenth.
 //
-// Per hand the controller calls recordWinner* when it resolves the hand, then decideCollection*
-// in the clean-up step; on a collection it credits every held hand to the side of
-// collectingSeat(R) and empties R.
+// Per hand the held pile records the winner when the hand is resolved (HeldPile::add), then
+// decides in the clean-up step whether the pile is collected (HeldPile::collect).
 
-enum class HeldMode { DoubleSir, AceRule };
-
-struct CollectDecision {
-    bool collect = false;
-    float nextLeadDelay = 0.2f;  // seconds until the winner leads; longer after a pair collects
+// How a mode credits won hands.
+enum class Crediting : uint8_t {
+    EveryHand,     // each hand at once to the side that won it
+    HeldPile,      // on a pile until one seat wins two recorded hands in a row
+    HeldPileAces,  // the same, with the extra rules for hands won with an ace
 };
 
 // DoubleSir: the first hand is never recorded.
@@ -26,13 +27,22 @@ void recordWinnerDoubleSir(PairList& R, int seat, int value, int cardsLeft);
 void recordWinnerAceRule(PairList& R, int seat, int value, int cardsLeft);
 
 // DoubleSir: a pair by one seat collects; after the last hand any two wins on record do.
-CollectDecision decideCollectionDoubleSir(const PairList& R, int cardsLeft);
+bool decideCollectionDoubleSir(const PairList& R, int cardsLeft);
 // AceRule: as DoubleSir, except that a pair whose later win was an ace does not collect
 // before the last hand.
-CollectDecision decideCollectionAceRule(const PairList& R, int cardsLeft);
+bool decideCollectionAceRule(const PairList& R, int cardsLeft);
 
-void recordWinner(HeldMode mode, PairList& R, int seat, int value, int cardsLeft);
-CollectDecision decideCollection(HeldMode mode, const PairList& R, int cardsLeft);
+// The held pile and its winner record, as a held mode keeps them through a game.
+struct HeldPile {
+    int hands = 0;
+    PairList record;
+
+    // A hand is resolved: it goes onto the pile and its winner is recorded.
+    void add(Crediting mode, int seat, int value, int cardsLeft);
+    // The clean-up step: when the record says so, the pile goes to the side of the latest
+    // recorded winner and pile and record are emptied. Returns that seat, or -1.
+    int collect(Crediting mode, int cardsLeft);
+};
 
 // The seat whose side takes a collection: the latest recorded winner, R's second entry;
 // -1 when R holds fewer than two entries (no collection is ever decided then).

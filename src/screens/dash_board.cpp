@@ -1,6 +1,7 @@
 #include "screens/dash_board.hpp"
 
 #include "cards/global_variable.hpp"
+#include "presentation/screen_numbers.hpp"
 
 namespace pelvaro {
 
@@ -24,13 +25,14 @@ void DashBoard::onFirstFrame() {
 void DashBoard::onFrame(float) {
     // Only a press that began on this screen quits: a key still held from the rules screen's
     // back press must not close the application.
-    if (rt.platform.isAndroid() && rt.input.backHeld && rt.input.backPressed) rt.quit();
+    const bool settingsOpen = rt.scene.alive(settingsView) && rt.scene.at(settingsView).active;
+    if (rt.platform.isAndroid() && rt.input.backHeld && rt.input.backPressed && !settingsOpen) rt.quit();
 }
 
-void DashBoard::btn1Deck() { rt.loadScreen(1); }
-void DashBoard::btn2Deck() { rt.loadScreen(2); }
-void DashBoard::btn3Deck() { rt.loadScreen(3); }
-void DashBoard::OnClickHowtoPlay() { rt.loadScreen(4); }
+void DashBoard::btn1Deck() { rt.loadScreen(modeInfo(ModeId::SingleSir).screen); }
+void DashBoard::btn2Deck() { rt.loadScreen(modeInfo(ModeId::DoubleSir).screen); }
+void DashBoard::btn3Deck() { rt.loadScreen(modeInfo(ModeId::AceRule).screen); }
+void DashBoard::OnClickHowtoPlay() { rt.loadScreen(kRulesScreen); }
 void DashBoard::OnClickRateUs() {
     rt.platform.openUri("market://details?id=" + rt.platform.storeIdentifier());
 }
@@ -69,6 +71,6 @@ void HowToPlay::onFrame(float) {
     if (rt.platform.isAndroid() && rt.input.backHeld) btnBack();
 }
 
-void HowToPlay::btnBack() { rt.loadScreen(0); }
+void HowToPlay::btnBack() { rt.loadScreen(kStartScreen); }
 
 }  // namespace pelvaro

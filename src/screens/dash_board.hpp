@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "match/mode_table.hpp"
 #include "runtime/runtime.hpp"
 
 namespace pelvaro {
@@ -22,6 +23,8 @@ class DashBoard : public Component {
     void OnClickHowtoPlay();
     void OnClickRateUs();
     void OnClickShare();
+
+    ObjectHandle settingsView;  // while the settings are open, the back key closes them instead
 
   private:
     ObjectHandle oneDeckCircleImage, twoDeckCircleImage, threeDeckCircleImage;
@@ -51,9 +54,8 @@ class HowToPlay : public Component {
 class SceneLoader : public Component {
   public:
     using Component::Component;
-    void loadDashBoardScene() { rt.loadScreen(0); }
-    void fourPlayerKatte() { rt.loadScreen(1); }
-    void fourPlayerHide() { rt.loadScreen(2); }
+    void fourPlayerKatte() { rt.loadScreen(modeInfo(ModeId::SingleSir).screen); }
+    void fourPlayerHide() { rt.loadScreen(modeInfo(ModeId::DoubleSir).screen); }
 };
 
 }  // namespace pelvaro

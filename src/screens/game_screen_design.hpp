@@ -1,32 +1,8 @@
 #pragma once
+#include "match/game_table.hpp"
 #include "runtime/runtime.hpp"
 
 namespace pelvaro {
-
-// Every object of a game screen that the match controller refers to (the screen's fields).
-struct GameTable {
-    ObjectHandle user1Seat, user2Seat, user3Seat, userSeat;
-    ObjectHandle userSeatBGCircle;
-    ObjectHandle textGameStart;
-    ObjectHandle backsideCardObj;
-    ObjectHandle centerPanel;
-    ObjectHandle userCardHolderPanel;
-    ObjectHandle cardTemplate;
-    ObjectHandle selectRungViewContainer, RundSelectPopupView;
-    ObjectHandle spadeRungButtonSelectRung, heartRungButtonSelectRung, clubRungButtonSelectRung,
-        diamondRungButtonSelectRung;
-    ObjectHandle userHandObject, opponentHandObject;
-    ObjectHandle userHandCountText, opponentHandCountText;
-    ObjectHandle hukamDeclareText;
-    ObjectHandle hukamDisplayView, currentHukamImage;
-    ObjectHandle gameResultText;
-    ObjectHandle GameResultPopupViewcontainer, GameResultPopupView;
-    ObjectHandle backPopupViewcontainer;
-    ObjectHandle btnBack, btnQuit, btnQuit1, btnPlayAgain1, btnCloseBackView;
-    // Held modes only; empty handles on a SingleSir table.
-    ObjectHandle crownImage, unAssignCardContainer, unAssignCardHolder, unAssignHandText;
-    ObjectHandle dealerObjectUser, dealerObjectUser1, dealerObjectUser2, dealerObjectUser3;
-};
 
 // Builds a game screen's objects for a width x height screen.
 GameTable buildGameScreen(Runtime& rt, bool heldModes);

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "match/held_modes.hpp"
-#include "match/single_sir.hpp"
+#include "match/mode_table.hpp"
 #include "screens/dash_board.hpp"
 #include "screens/design_kit.hpp"
 #include "screens/game_screen_design.hpp"
 #include "screens/rules_text.hpp"
+#include "screens/settings_panel.hpp"
+#include "screens/table_aids.hpp"
 
 namespace pelvaro {
 
@@ -84,6 +85,11 @@ void buildStartScreen(Runtime& rt) {
     bindButton(rt, howTo, forward, &DashBoardButtonAction::OnClickHowtoPlay);
     bindButton(rt, rate, forward, &DashBoardButtonAction::OnClickRateUs);
     bindButton(rt, share, forward, &DashBoardButtonAction::OnClickShare);
+    ObjectHandle gear = kit.button(canvas, "btnSettings", {W / 2 - 100 * u, H / 2 - 44 * u, 0}, 170 * u,
+                                   50 * u, "\u2699 Settings", slate, 20 * u);
+    auto settings = rt.addComponent<SettingsPanel>();
+    bindButton(rt, gear, settings, &SettingsPanel::open);
+    dash->settingsView = settings->view();
 }
 
 void buildRulesScreen(Runtime& rt) {
@@ -122,17 +128,20 @@ void buildRulesScreen(Runtime& rt) {
 }  // namespace
 
 void buildScreen(Runtime& rt, int screen) {
+    if (const ModeInfo* mode = modeOfScreen(screen)) {
+        GameTable table = buildGameScreen(rt, mode->rules.held());
+        addTableAids(rt, table);
+        auto settings = rt.addComponent<SettingsPanel>();
+        // The leave-game view leads to the settings too.
+        DesignKit kit{rt.scene};
+        const float u = tableMetrics(float(rt.width), float(rt.height)).u;
+        const ObjectHandle open = kit.button(table.backPopupViewcontainer, "btnSettings", {0, -170 * u, 0},
+                                             190 * u, 50 * u, "\u2699 Settings", slate, 20 * u);
+        bindButton(rt, open, settings, &SettingsPanel::open);
+        mode->addController(rt, table);
+        return;
+    }
     switch (screen) {
-        case 1:
-            rt.addComponent<SingleSir>(buildGameScreen(rt, false));
-            rt.addComponent<ButtonActionForPlayScreens>();
-            break;
-        case 2:
-            rt.addComponent<DoubleSir>(buildGameScreen(rt, true));
-            break;
-        case 3:
-            rt.addComponent<AceRule>(buildGameScreen(rt, true));
-            break;
         case 4:
             buildRulesScreen(rt);
             break;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "match/match_controller.hpp"
+#include "presentation/screen_numbers.hpp"
+#include "screens/settings_panel.hpp"
 #include "sdl/session.hpp"
 #include "sdl/window.hpp"
 #include "sim/autoplay.hpp"
@@ -79,7 +81,7 @@ struct Moment {
 // play again until one does; any seed gets there within a few games.
 class Director {
   public:
-    Director(Session& s, MatchController& m) : s_(s), rt_(s.runtime()), m_(m), autoplay_(rt_, m) {}
+    Director(Session& s, MatchController& m) : s_(s), rt_(s.runtime()), m_(m), autoplay_(m) {}
 
     // Plays until every moment is shot; false when the seed never gave the human the trump call.
     bool run(Shots& shots) {
@@ -200,7 +202,7 @@ int runScreenshots(const ScreenshotOptions& o) {
 
     frames(50);
     shoot("01-start-screen.png");
-    rt.loadScreen(4);
+    rt.loadScreen(kRulesScreen);
     frames(2);
     shoot("02-rules.png");
     rt.loadScreen(o.screen);
@@ -210,6 +212,19 @@ int runScreenshots(const ScreenshotOptions& o) {
     if (!director.run(shots))
         return fail("seed " + std::to_string(o.seed) +
                     " never gave the human the trump call; try another --seed");
+    // The last hand, once one is won, then the settings over the table.
+    Autoplay autoplay(*match);
+    for (int i = 0; i < 60 * 120 && match->state().lastWinner() < 0; ++i) {
+        autoplay.act();
+        frames(1);
+    }
+    match->showLastHand();
+    frames(2);
+    shoot("09-last-hand.png");
+    match->hideLastHand();
+    if (auto* settings = rt.find<SettingsPanel>()) settings->open();
+    frames(2);
+    shoot("10-settings.png");
 
     // Everything is in memory; write it, and take it all back if any file fails.
     std::vector<fs::path> written;

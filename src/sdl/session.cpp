@@ -160,6 +160,37 @@ void Session::pointerDown(float x, float y) {
     rt_->press(target);
 }
 
+std::optional<KeyPress> gameKey(const SDL_Keysym& k) {
+    const bool shift = (k.mod & KMOD_SHIFT) != 0;
+    switch (k.sym) {
+        case SDLK_LEFT:
+            return KeyPress{Key::Left};
+        case SDLK_RIGHT:
+            return KeyPress{Key::Right};
+        case SDLK_UP:
+            return KeyPress{Key::Up};
+        case SDLK_DOWN:
+            return KeyPress{Key::Down};
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyPress{Key::Enter};
+        case SDLK_SPACE:
+            return KeyPress{Key::Space};
+        case SDLK_TAB:
+            return KeyPress{shift ? Key::BackTab : Key::Tab};
+        case SDLK_SLASH:
+            if (shift) return KeyPress{Key::Char, '?'};
+            return std::nullopt;
+        default:
+            break;
+    }
+    if ((k.sym >= SDLK_a && k.sym <= SDLK_z) || (k.sym >= SDLK_0 && k.sym <= SDLK_9))
+        return KeyPress{Key::Char, char(k.sym)};
+    if (k.sym >= SDLK_KP_1 && k.sym <= SDLK_KP_9) return KeyPress{Key::Char, char('1' + (k.sym - SDLK_KP_1))};
+    if (k.sym == SDLK_KP_0) return KeyPress{Key::Char, '0'};
+    return std::nullopt;
+}
+
 void Session::pointerMove(float x, float y) { overlay_.hovered = rt_->buttonOf(hitAt(x, y)); }
 
 void Session::backKey(bool down) {
@@ -199,6 +230,9 @@ bool Session::handle(const SDL_Event& e) {
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                 const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            if (e.type == SDL_KEYDOWN) {
+                if (const std::optional<KeyPress> key = gameKey(e.key.keysym)) rt_->keyDown(*key);
             }
             break;
         case SDL_WINDOWEVENT:

@@ -33,6 +33,9 @@ class DesktopPlatform : public LocalPlatform {
     std::string notice_;
 };
 
+// The game's key for an SDL key, if the game reads it.
+std::optional<KeyPress> gameKey(const SDL_Keysym& key);
+
 // Runs without a display unless SDL_VIDEODRIVER names a driver.
 void preferOffscreenDriver();
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "match/match_controller.hpp"
+#include "match/mode_table.hpp"
+#include "sdl/game_over_line.hpp"
 #include "sdl/session.hpp"
 #include "sim/autoplay.hpp"
 
@@ -50,9 +52,9 @@ int runBenchmark(const WindowOptions& o) {
     // The second deal in flight: 52 face-down copies on the table (20 of them already gone
     // past the seats), with the human's whole hand in his row.
     Runtime& rt = session->runtime();
-    rt.loadScreen(o.startScreen >= 1 && o.startScreen <= 3 ? o.startScreen : 2);
+    rt.loadScreen(modeOfScreen(o.startScreen) ? o.startScreen : modeInfo(ModeId::DoubleSir).screen);
     auto* match = rt.find<MatchController>();
-    Autoplay autoplay(rt, *match);
+    Autoplay autoplay(*match);
     double dealt = -1;
     for (int i = 0; i < 60 * 600 && (dealt < 0 || rt.now() < dealt + 0.6); ++i) {
         autoplay.act();
@@ -109,6 +111,7 @@ int runWindow(const WindowOptions& o) {
     bool running = true;
     bool warm = false;
     bool first = true;
+    GameOverLine gameOver;
     while (running && !rt.quitRequested()) {
         const auto frameStart = Clock::now();
         const bool busy = session->moving() || !warm;
@@ -135,6 +138,7 @@ int runWindow(const WindowOptions& o) {
         last = now;
         // A stall does not jump the game; an idle sleep does count, up to the step it waited for.
         session->advance(float(std::clamp(real, 0.0, waited + 0.1)));
+        gameOver.check(rt);
         if (rt.quitRequested()) break;
         // An idle wake-up with no event and no step changed nothing on screen.
         if (busy || events || stepDue || first) {

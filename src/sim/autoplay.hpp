@@ -3,17 +3,16 @@
 
 namespace pelvaro {
 
-// Plays seat 0 as the computer seats play theirs, but only through the human's input paths:
-// two presses on a card of the row, and a suit button when he calls the trump.
+// Plays seat 0 as the computer seats play theirs, through the human's commands: a card is
+// selected and then played, and the trump is chosen when he calls it.
 class Autoplay {
   public:
-    Autoplay(Runtime& rt, const MatchController& match) : rt_(rt), match_(match) {}
-    // Acts if the human has something to do now; returns whether it pressed anything.
+    explicit Autoplay(MatchController& match) : match_(match) {}
+    // Acts if the human has something to do now; returns whether it did anything.
     bool act();
 
   private:
-    Runtime& rt_;
-    const MatchController& match_;
+    MatchController& match_;
     PairList plan_;
     bool planBuilt_ = false;
 };

@@ -10,10 +10,15 @@
 #include <ostream>
 #include <thread>
 
+#include "cards/random.hpp"
+#include "expert/state_view.hpp"
+#include "rules/classic_player.hpp"
+#include "rules/deal.hpp"
+#include "rules/game_record.hpp"
+
 namespace pelvaro {
 namespace {
 
-using expert::Player;
 
 uint64_t mixSeed(uint64_t seed, uint64_t a, uint64_t b) {
     uint64_t x = seed ^ (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xD1B54A32D192ED03ull);
@@ -40,6 +45,42 @@ void tally(MatchTally& t, int mine, int theirs) {
 
 const char* name(Player p) { return p == Player::Expert ? "expert" : "classic"; }
 
+// One game of the deal on the match state: classic seats by the classic table, expert seats
+// each handed its own view. Returns (own side's hands, opponents').
+std::pair<int, int> playOne(ModeRules rules, const Deal& deal, const Player* players, expert::Expert* const* experts) {
+    MatchState state = MatchState::start(rules, deal);
+    const int caller = state.trumpCaller();
+    state.callTrump(players[caller] == Player::Expert ? experts[caller]->chooseTrump(expert::trumpViewOf(state))
+                                                      : classicTrumpChoice(state));
+    state.endDeal();
+    ClassicTable table;
+    table.makePlans(state);
+    GameRecord record;
+    while (state.phase() != Phase::GameOver) {
+        while (state.phase() == Phase::Play) {
+            const int seat = state.toPlay();
+            if (players[seat] != Player::Expert) {
+                table.playTurn(state);
+                continue;
+            }
+            const int bit = experts[seat]->chooseCard(expert::seatViewOf(state, seat, record));
+            const auto cards = state.cards(seat);
+            int index = 0;
+            while (expert::cardBit(cards[size_t(index)].CardType, cards[size_t(index)].CardValue) != bit) ++index;
+            state.play(seat, index);
+        }
+        record.note(state.resolveHand(), state.hand());
+        record.note(state.creditHand());
+    }
+    return {state.userHandCount(), state.opponentHandCount()};
+}
+
+ModeRules rulesOf(expert::Mode m) {
+    if (m == expert::Mode::SingleSir) return {Crediting::EveryHand, false};
+    if (m == expert::Mode::DoubleSir) return {Crediting::HeldPile, true};
+    return {Crediting::HeldPileAces, false};
+}
+
 }  // namespace
 
 MatchTally playExpertMatches(expert::Mode mode, const ExpertMatchOptions& o) {
@@ -54,24 +95,17 @@ MatchTally playExpertMatches(expert::Mode mode, const ExpertMatchOptions& o) {
         expert::Expert* const seats[4] = {experts[0].get(), experts[1].get(), experts[2].get(), experts[3].get()};
         MatchTally mine;
         for (uint64_t i; (i = next++) < o.deals;) {
-            expert::Rng deal(mixSeed(o.seed, i, uint64_t(mode)));
-            uint8_t cards[52];
-            int n = 0;
-            for (expert::CardSet u = expert::kFullPack; u; u &= u - 1) cards[n++] = uint8_t(std::countr_zero(u));
-            for (int k = 51; k > 0; --k) std::swap(cards[k], cards[deal.below(k + 1)]);
-            CardView pack[52];
-            for (int k = 0; k < 52; ++k) pack[k] = {expert::suitOf(cards[k]), expert::valueOf(cards[k]), false, 0};
-            const int caller = deal.below(4);
+            Random random(mixSeed(o.seed, i, uint64_t(mode)));
+            const Deal deal = shuffledDeal([&](int lo, int hi) { return random.range(lo, hi); });
             const Player first[4] = {o.seat0, o.opponents, o.own, o.opponents};
             const Player second[4] = {o.opponents, o.seat0, o.opponents, o.own};
             for (int round = 0; round < (o.duplicate ? 2 : 1); ++round) {
                 for (int s = 0; s < 4; ++s) seats[s]->reseed(mixSeed(o.seed, i, uint64_t(8 + 4 * round + s)));
-                const expert::TableResult r =
-                    expert::playTableGame(mode, pack, caller, 0, round == 0 ? first : second, seats);
+                const auto [own, opponents] = playOne(rulesOf(mode), deal, round == 0 ? first : second, seats);
                 if (round == 0)
-                    tally(mine, r.own, r.opponents);
+                    tally(mine, own, opponents);
                 else
-                    tally(mine, r.opponents, r.own);
+                    tally(mine, opponents, own);
             }
         }
         std::lock_guard<std::mutex> g(lock);

@@ -1,22 +1,24 @@
 #pragma once
-// Matches with expert seats on the compact game loop: each side's players chosen apart, and
+// Matches with expert seats on the rules engine: each side's players chosen apart, and
 // duplicate deals that play every deal a second time with the sides' players swapped.
 #include <cstdint>
 #include <iosfwd>
 #include <vector>
 
-#include "expert/table.hpp"
+#include "expert/expert.hpp"
 
 namespace pelvaro {
+
+enum class Player : uint8_t { Classic, Expert };
 
 struct ExpertMatchOptions {
     std::vector<expert::Mode> modes;
     uint64_t deals = 0;
     uint64_t seed = 0;
     int jobs = 1;
-    expert::Player seat0 = expert::Player::Classic;  // seat 0, the autoplay's place
-    expert::Player own = expert::Player::Classic;    // seat 2
-    expert::Player opponents = expert::Player::Classic;
+    Player seat0 = Player::Classic;  // seat 0, the autoplay's place
+    Player own = Player::Classic;    // seat 2
+    Player opponents = Player::Classic;
     int samples = expert::ExpertOptions{}.samples;
     bool duplicate = false;
 };

@@ -8,12 +8,6 @@
 
 namespace pelvaro {
 
-uint64_t gameSeed(uint64_t seed, uint64_t game) {
-    uint64_t z = seed * 0x9e3779b97f4a7c15ULL + game * 0xd1b54a32d192ed03ULL + 0x632be59bd9b4e019ULL;
-    z = (z ^ (z >> 32)) * 0xd6e8feb86659fd93ULL;
-    return z ^ (z >> 32);
-}
-
 // Passes events on to the caller's observer and notes the end of the game.
 struct GameSession::EndWatch : MatchObserver {
     MatchObserver* next = nullptr;
@@ -47,16 +41,17 @@ struct GameSession::EndWatch : MatchObserver {
     }
 };
 
-GameSession::GameSession(int screen, uint64_t seed, uint64_t firstGame)
+GameSession::GameSession(int screen, uint64_t seed, uint64_t firstGame, GameSpeed speed)
     : platform_(Random(gameSeed(seed, firstGame))), seed_(seed) {
     platform_.keepRecords = false;
     rt_ = std::make_unique<Runtime>(platform_, buildScreen);
+    rt_->settings.speed = speed;
     rt_->tweens.setSettleOnly(true);
     rt_->loadScreen(screen);
     driver_ = std::make_unique<HeadlessDriver>(*rt_);
     match_ = rt_->find<MatchController>();
     if (!match_) throw std::invalid_argument("screen " + std::to_string(screen) + " is not a game screen");
-    autoplay_ = std::make_unique<Autoplay>(*rt_, *match_);
+    autoplay_ = std::make_unique<Autoplay>(*match_);
 }
 
 GameSession::~GameSession() = default;
@@ -68,6 +63,7 @@ GameSession::Result GameSession::play(uint64_t game, MatchObserver* observer) {
     watch.next = observer;
     match_->observer = &watch;
     bool seeded = false;
+    double start = 0;
     constexpr double kLimit = 600;  // virtual seconds; a whole game takes about 75
     const double end = rt_->now() + kLimit;
     while (!watch.ended) {
@@ -75,6 +71,7 @@ GameSession::Result GameSession::play(uint64_t game, MatchObserver* observer) {
         if (!seeded && match_->gameState() == 1) {
             platform_.reseed(gameSeed(seed_, game));
             seeded = true;
+            start = rt_->now();
         }
         if (!driver_->tick(end)) {
             match_->observer = nullptr;
@@ -84,7 +81,7 @@ GameSession::Result GameSession::play(uint64_t game, MatchObserver* observer) {
         autoplay_->act();
     }
     match_->observer = nullptr;
-    return {match_->ownSideHands(), match_->opponentHands(), match_->heldHands(), watch.text};
+    return {match_->ownSideHands(), match_->opponentHands(), match_->heldHands(), watch.text, rt_->now() - start};
 }
 
 }  // namespace pelvaro

@@ -8,20 +8,18 @@
 
 namespace pelvaro {
 
-// The random stream of game `game` of a run seeded with `seed`.
-uint64_t gameSeed(uint64_t seed, uint64_t game);
-
 // One game screen on a headless runtime with seat 0 on autoplay, playing games in a row
 // through the result popup's play-again button, as a person would.
 class GameSession {
   public:
     // screen: 1 SingleSir, 2 DoubleSir, 3 AceRule.
-    GameSession(int screen, uint64_t seed, uint64_t firstGame);
+    GameSession(int screen, uint64_t seed, uint64_t firstGame, GameSpeed speed = GameSpeed::Normal);
     ~GameSession();
 
     struct Result {
         int userHandCount = 0, opponentHandCount = 0, unAssignHandCount = 0;
         const char* text = "";
+        double tableSeconds = 0;  // from the countdown to the result, on the game's clock
     };
     // Plays game `game` to its result popup. The game's random numbers come from
     // gameSeed(seed, game) from the end of the player search on.

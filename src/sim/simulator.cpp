@@ -13,23 +13,12 @@
 #include <mutex>
 #include <thread>
 
+#include "match/mode_table.hpp"
+#include "rules/classic_game.hpp"
 #include "sim/game_session.hpp"
 #include "sim/trace.hpp"
 
 namespace pelvaro {
-
-const char* modeName(int screen) {
-    switch (screen) {
-        case 1:
-            return "SingleSir";
-        case 2:
-            return "DoubleSir";
-        case 3:
-            return "AceRule";
-        default:
-            return "?";
-    }
-}
 
 namespace {
 
@@ -54,6 +43,7 @@ void tally(ModeStats& s, const GameSession::Result& r) {
     s.handsOwn += uint64_t(r.userHandCount);
     s.handsOpponent += uint64_t(r.opponentHandCount);
     s.handsHeld += uint64_t(r.unAssignHandCount);
+    s.tableSeconds += r.tableSeconds;
 }
 
 void add(ModeStats& into, const ModeStats& s) {
@@ -66,6 +56,7 @@ void add(ModeStats& into, const ModeStats& s) {
     into.handsOwn += s.handsOwn;
     into.handsOpponent += s.handsOpponent;
     into.handsHeld += s.handsHeld;
+    into.tableSeconds += s.tableSeconds;
 }
 
 void drawProgress(uint64_t done, uint64_t total, const char* mode) {
@@ -78,8 +69,23 @@ void drawProgress(uint64_t done, uint64_t total, const char* mode) {
 
 }  // namespace
 
-ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std::ostream* trace,
-                       bool progress) {
+namespace {
+// Plays games [first, first + count) on the match state alone, the classic players in every seat.
+void playOnRules(const ModeInfo& mode, uint64_t first, uint64_t count, uint64_t seed, bool traced,
+                 ModeStats& stats, std::string& lines) {
+    GameRecord record;
+    for (uint64_t i = first; i < first + count; ++i) {
+        Random random(gameSeed(seed, i));
+        const Deal deal = shuffledDeal([&](int lo, int hi) { return random.range(lo, hi); });
+        const MatchState end = playClassicGame(mode.rules, deal, traced ? &record : nullptr);
+        tally(stats, {end.userHandCount(), end.opponentHandCount(), end.heldHands(), end.resultText()});
+        if (traced) appendTraceLine(lines, record, mode.name, i, seed);
+    }
+}
+}  // namespace
+
+ModeStats simulateMode(const ModeInfo& mode, Engine engine, GameSpeed speed, uint64_t games, uint64_t seed,
+                       int jobs, std::ostream* trace, bool progress) {
     const auto start = std::chrono::steady_clock::now();
     const uint64_t workers = std::max<uint64_t>(1, std::min<uint64_t>(uint64_t(jobs), games));
     const uint64_t chunkSize = std::clamp<uint64_t>(games / (workers * 8), 1, 2000);
@@ -100,14 +106,18 @@ ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std:
             ModeStats stats;
             std::string lines, error;
             try {
-                if (!session) {
-                    session = std::make_unique<GameSession>(screen, seed, c.first);
-                    if (trace) recorder = std::make_unique<TraceRecorder>(session->match(), modeName(screen));
-                }
-                for (uint64_t i = c.first; i < c.first + c.count; ++i) {
-                    if (recorder) recorder->begin(i, seed);
-                    tally(stats, session->play(i, recorder.get()));
-                    if (recorder) recorder->finish(lines);
+                if (engine == Engine::Rules) {
+                    playOnRules(mode, c.first, c.count, seed, trace != nullptr, stats, lines);
+                } else {
+                    if (!session) {
+                        session = std::make_unique<GameSession>(mode.screen, seed, c.first, speed);
+                        if (trace) recorder = std::make_unique<TraceRecorder>(session->match(), mode.name);
+                    }
+                    for (uint64_t i = c.first; i < c.first + c.count; ++i) {
+                        if (recorder) recorder->begin(i, seed);
+                        tally(stats, session->play(i, recorder.get()));
+                        if (recorder) recorder->finish(lines);
+                    }
                 }
             } catch (const std::exception& e) {
                 error = e.what();
@@ -135,7 +145,7 @@ ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std:
             const auto now = std::chrono::steady_clock::now();
             if (progress && now - start > std::chrono::seconds(1) &&
                 now - lastDraw > std::chrono::milliseconds(100)) {
-                drawProgress(finished, games, modeName(screen));
+                drawProgress(finished, games, mode.name);
                 lastDraw = now;
                 drawn = true;
             }
@@ -149,7 +159,7 @@ ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std:
     }
     for (auto& t : threads) t.join();
     if (drawn) {
-        drawProgress(games, games, modeName(screen));
+        drawProgress(games, games, mode.name);
         std::fputc('\n', stderr);
     }
     if (!firstError.empty()) throw std::runtime_error(firstError);
@@ -158,9 +168,9 @@ ModeStats simulateMode(int screen, uint64_t games, uint64_t seed, int jobs, std:
 }
 
 namespace {
-void printSummary(std::ostream& out, int screen, const ModeStats& s) {
-    const char* mode = modeName(screen);
-    const bool court = screen == 2;
+void printSummary(std::ostream& out, const ModeInfo& info, const ModeStats& s) {
+    const char* mode = info.name;
+    const std::string sweep = info.sweepWords();
     const double n = double(std::max<uint64_t>(1, s.games));
     out << mode << '\n' << std::fixed;
     auto row = [&](const char* label, auto value) {
@@ -170,12 +180,13 @@ void printSummary(std::ostream& out, int screen, const ModeStats& s) {
     row("own-side wins", s.wins);
     row("losses", s.losses);
     row("draws", s.draws);
-    row(court ? "52 Court for" : "52 Coat for", s.sweepsFor);
-    row(court ? "52 Court against" : "52 Coat against", s.sweepsAgainst);
+    row((sweep + " for").c_str(), s.sweepsFor);
+    row((sweep + " against").c_str(), s.sweepsAgainst);
     out << std::setprecision(2);
     row("mean hands, own side", double(s.handsOwn) / n);
     row("mean hands, opponents", double(s.handsOpponent) / n);
-    if (screen != 1) row("mean hands left held", double(s.handsHeld) / n);
+    if (info.rules.held()) row("mean hands left held", double(s.handsHeld) / n);
+    if (s.tableSeconds > 0) row("mean game, table s", s.tableSeconds / n);
     out << std::setprecision(3) << mode << ": " << s.games << " games in " << s.seconds << " s, "
         << std::setprecision(0) << (s.seconds > 0 ? double(s.games) / s.seconds : 0.0) << " games/s\n";
     out.unsetf(std::ios::floatfield);
@@ -202,9 +213,10 @@ int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) 
     }
     std::ostream& report = o.trace == "-" ? err : out;
     try {
-        for (int screen : o.screens) {
-            const ModeStats s = simulateMode(screen, o.games, o.seed, o.jobs, trace, o.progress);
-            printSummary(report, screen, s);
+        for (const ModeInfo* mode : o.modes) {
+            const ModeStats s =
+                simulateMode(*mode, o.engine, o.speed, o.games, o.seed, o.jobs, trace, o.progress);
+            printSummary(report, *mode, s);
         }
     } catch (const std::exception& e) {
         err << "pelvaro simulate: " << e.what() << '\n';

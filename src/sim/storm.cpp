@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "presentation/screen_numbers.hpp"
+#include "screens/settings_panel.hpp"
 #include "sim/storm_detail.hpp"
 
 namespace pelvaro {
@@ -64,7 +66,7 @@ void StormSession::restart(int width, int height, uint64_t seed, bool settleOnly
     };
     driver_ = std::make_unique<HeadlessDriver>(*rt_);
     ++counts_.sessions;
-    rt_->loadScreen(0);
+    rt_->loadScreen(kStartScreen);
 }
 
 void StormSession::onScreenBuilt(int screen) {
@@ -75,7 +77,9 @@ void StormSession::onScreenBuilt(int screen) {
                         std::to_string(rt.scene.liveCount()) + " live objects, " + std::to_string(reachable) +
                         " of them in the scene graph";
     const std::array<size_t, 3> now{rt.scene.liveCount(), rt.steps.size(), rt.tweens.activeCount()};
-    const auto [it, first] = baselines_.emplace(std::tuple{screen, rt.width, rt.height, settleOnly_}, now);
+    // Skipping the intro starts a game screen with no search step, so it has a baseline of its own.
+    const auto [it, first] =
+        baselines_.emplace(std::tuple{screen, rt.width, rt.height, settleOnly_, rt.settings.skipIntro}, now);
     if (!first && it->second != now && pendingFault_.empty()) {
         auto text = [](const std::array<size_t, 3>& c) {
             return std::to_string(c[0]) + " objects, " + std::to_string(c[1]) + " steps, " +
@@ -95,7 +99,7 @@ void StormSession::onScreenBuilt(int screen) {
     tracker_ = std::make_unique<Tracker>(*this, screen, match_);
     if (match_) {
         match_->observer = tracker_.get();
-        autoplay_ = std::make_unique<Autoplay>(rt, *match_);
+        autoplay_ = std::make_unique<Autoplay>(*match_);
     } else {
         autoplay_.reset();
     }
@@ -257,6 +261,36 @@ std::string StormSession::apply(const std::string& event) {
             rt.frame(t);
         } else if (cmd == "tick") {
             driver_->tick(rt.now() + 3600);
+        } else if (cmd == "key") {
+            std::string name;
+            if (!(in >> name)) return bad();
+            const std::optional<KeyPress> key = keyNamed(name);
+            if (!key) return bad();
+            // Enter presses the focused button, which may be play again.
+            const bool playAgain = match_ && key->key == Key::Enter &&
+                                   rt.focusedButton() == match_->table().btnPlayAgain1 &&
+                                   rt.scene.activeInHierarchy(rt.focusedButton());
+            const size_t load = rt.screenLoads();
+            rt.keyDown(*key);
+            if (playAgain && rt.screenLoads() == load) tracker_->onReset();
+        } else if (cmd == "speed") {
+            int speed = -1;
+            if (!(in >> speed) || speed < 0 || speed > 3) return bad();
+            rt.settings.speed = GameSpeed(speed);
+            if (match_) match_->applySettings();
+        } else if (cmd == "option") {
+            std::string name;
+            if (!(in >> name)) return bad();
+            bool* option = name == "skip"     ? &rt.settings.skipIntro
+                           : name == "forced" ? &rt.settings.autoPlayForced
+                           : name == "aids"   ? &rt.settings.tableAids
+                                              : nullptr;
+            if (!option) return bad();
+            *option = !*option;
+        } else if (cmd == "settings") {
+            std::string how;
+            if (!(in >> how) || (how != "open" && how != "close")) return bad();
+            if (auto* panel = rt.find<SettingsPanel>()) how == "open" ? panel->open() : panel->close();
         } else if (cmd == "autoplay") {
             double t = 0;
             std::string mode;

@@ -89,7 +89,7 @@ class StormSession {
     bool settleOnly_ = false;
     // The screen's object, step and tween counts right after its first load, per screen, size
     // and tween mode.
-    std::map<std::tuple<int, int, int, bool>, std::array<size_t, 3>> baselines_;
+    std::map<std::tuple<int, int, int, bool, bool>, std::array<size_t, 3>> baselines_;
     Counts counts_;
 };
 

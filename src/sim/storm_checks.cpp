@@ -250,6 +250,7 @@ std::string StormSession::checkMatch() {
     if (m.heldMode() && m.heldCards()->size() != 4 * size_t(m.heldHands()) + creditedHeld)
         return "hand count: " + std::to_string(m.heldCards()->size()) + " held cards for " +
                std::to_string(m.heldHands()) + " held hands";
+    if (!m.mirrorsState()) return "mirror: the table's lists or counts differ from the match state";
     return "";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -12,6 +13,10 @@ namespace pelvaro {
 // What the storm's files share: the session's events (storm.cpp), its checks (storm_checks.cpp)
 // and its runs (storm_run.cpp).
 namespace storm_detail {
+
+// The keys the storm sends, by name ("left", "tab", "s", "7", ...).
+const std::vector<std::string>& keyNames();
+std::optional<KeyPress> keyNamed(const std::string& name);
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 

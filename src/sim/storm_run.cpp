@@ -51,6 +51,23 @@ void printSessionOnDeath() {
 
 using namespace storm_detail;
 
+const std::vector<std::string>& storm_detail::keyNames() {
+    static const std::vector<std::string> names = {
+        "left", "right", "up", "down", "enter", "space", "tab", "backtab", "s", "h", "c",
+        "d",    "l",     "m",  "1",    "2",     "3",     "4",   "5",       "9", "0", "?"};
+    return names;
+}
+
+std::optional<KeyPress> storm_detail::keyNamed(const std::string& name) {
+    const std::pair<const char*, Key> named[] = {
+        {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},   {"down", Key::Down},
+        {"enter", Key::Enter}, {"space", Key::Space}, {"tab", Key::Tab}, {"backtab", Key::BackTab}};
+    for (const auto& [n, k] : named)
+        if (name == n) return KeyPress{k};
+    if (name.size() == 1) return KeyPress{Key::Char, name[0]};
+    return std::nullopt;
+}
+
 std::string StormSession::nextEvent(Random& rng) {
     if (!queued_.empty()) return std::exchange(queued_, {});
     if (needsRestart()) return restartEvent(rng);
@@ -91,8 +108,22 @@ std::string StormSession::nextEvent(Random& rng) {
         return "hold " + std::to_string(1 + rng.range(0, 90));
     };
 
+    auto key = [&]() -> std::string {
+        const std::vector<std::string>& names = keyNames();
+        return "key " + names[size_t(rng.range(0, int(names.size())))];
+    };
+    auto choice = [&]() -> std::string {
+        const int r = rng.range(0, 4);
+        if (r == 0) return "speed " + std::to_string(rng.range(0, 4));
+        static const char* const kOptions[] = {"skip", "forced", "aids"};
+        if (r == 1) return std::string("option ") + kOptions[rng.range(0, 3)];
+        return std::string("settings ") + (r == 2 ? "open" : "close");
+    };
+
     if (!match_) {  // the start screen and the rules screen
         const int r = rng.range(0, 100);
+        if (r < 6) return key();
+        if (r < 8) return choice();
         if (r < 38) return pressAny();
         if (r < 60)
             return "point " + fixed(rng.range(0, rt.width * 10) / 10.0, 1) + " " +
@@ -135,7 +166,9 @@ std::string StormSession::nextEvent(Random& rng) {
     if (r < 62) return "load " + std::to_string(rng.range(0, 5));
     if (r < 78) return timeJump();
     if (r < 84) return longFrame();
-    if (r < 89) return "tick";
+    if (r < 86) return "tick";
+    if (r < 92) return key();
+    if (r < 94) return choice();
     return "autoplay " + fixed(between(rng, 5, 150), 1) + (rng.range(0, 10) < 8 ? " again" : " stay");
 }
 

@@ -1,4 +1,4 @@
-#include "match/trump_rule.hpp"
+#include "play/trump_rule.hpp"
 
 #include <algorithm>
 #include <array>

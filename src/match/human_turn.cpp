@@ -1,5 +1,6 @@
 // The human's card row: measuring, laying out, whose cards may be played, the two-press play.
 #include <algorithm>
+#include <bit>
 #include <string>
 
 #include "match/match_controller.hpp"
@@ -36,7 +37,7 @@ void MatchController::setUserDeckCard() {
         card(c).userPosition = 0;
         card(c).userTeamMate = true;
         scene.setName(c, Constants::USER_CARD);
-        rt.tweens.move(c, {x0 + float(k) * step, cardYPositionForUserDeck, 0}, 1.0f);
+        rt.tweens.move(c, {x0 + float(k) * step, cardYPositionForUserDeck, 0}, float(timings_.rowLayout));
     }
     tintUserCardsForLead();
 }
@@ -55,13 +56,6 @@ void MatchController::resetDeckCardPosition() {
     }
 }
 
-namespace {
-bool holdsSuit(const Scene& scene, const CardList& cards, int32_t suit) {
-    return std::any_of(cards.begin(), cards.end(),
-                       [&](ObjectHandle c) { return scene.at(c).card.CardType == suit; });
-}
-}  // namespace
-
 void MatchController::setUserTurn() {
     if (currentHandCardArr.size() == 4) {
         calculateHandWinner();
@@ -69,12 +63,15 @@ void MatchController::setUserTurn() {
     }
     show(userSeatBGCircle, true);
     isUserturn = true;
+    if (rt.settings.autoPlayForced && std::popcount(state_.legalCards(0)) == 1)
+        invoke<&MatchController::playForcedCard>("playForcedCard", timings_.forcedCard);
     if (currentHandCardArr.empty()) {
         tintUserCardsForLead();
         return;
     }
     const int32_t led = cardOf(currentHandCardArr[0]).CardType;
-    if (!holdsSuit(rt.scene, userCardArr, led)) {
+    const uint32_t allCards = (1u << userCardArr.size()) - 1;
+    if (state_.legalCards(0) == allCards) {  // void in the led suit: anything goes
         tintUserCardsForLead();
         return;
     }
@@ -86,21 +83,30 @@ void MatchController::setUserTurn() {
     }
 }
 
+void MatchController::playForcedCard() {
+    const uint32_t legal = state_.legalCards(0);
+    if (isUserturn && std::popcount(legal) == 1) playCard(std::countr_zero(legal));
+}
+
 void MatchController::onPointerDown(ObjectHandle pressed) {
+    if (pressed && (pressed == rt.canvas() || pressed == centerPanel)) {
+        skip();  // a press on the empty table
+        return;
+    }
     if (!pressed || !isUserturn || !rt.scene.alive(pressed)) return;
     const SceneObject& o = rt.scene.at(pressed);
     if (!o.hasCard || o.name != Constants::USER_CARD) return;
-    setUserSelectedCard(pressed);
+    const auto it = std::find(userCardArr.begin(), userCardArr.end(), pressed);
+    if (it != userCardArr.end()) selectCard(int(it - userCardArr.begin()));
 }
 
+// A press on a card of the row: the first raises it, a second on the same card plays it.
 void MatchController::setUserSelectedCard(ObjectHandle pressed) {
     if (!isUserturn) return;
     Scene& scene = rt.scene;
     const CardView pressedCard = cardOf(pressed);
-    if (!currentHandCardArr.empty()) {
-        const int32_t led = cardOf(currentHandCardArr[0]).CardType;
-        if (pressedCard.CardType != led && holdsSuit(scene, userCardArr, led)) return;
-    }
+    const auto it = std::find(userCardArr.begin(), userCardArr.end(), pressed);
+    if (it == userCardArr.end() || !state_.mayPlay(0, int(it - userCardArr.begin()))) return;
     const bool secondPress = scene.alive(userSelectedCard) &&
                              cardOf(userSelectedCard).CardType == pressedCard.CardType &&
                              cardOf(userSelectedCard).CardValue == pressedCard.CardValue;
@@ -116,25 +122,22 @@ void MatchController::setUserSelectedCard(ObjectHandle pressed) {
     }
 
     tintUserCardsForLead();
-    const auto it = std::find(userCardArr.begin(), userCardArr.end(), pressed);
-    if (it == userCardArr.end()) return;  // not in his hand: nothing to play
     const size_t j = size_t(it - userCardArr.begin());
     float x = scene.worldPosition(pressed).x;
-    userCardArr.erase(it);
-    currentHandCardArr.push_back(pressed);
+    playFromSeat(0, int(j));
     scene.setParent(pressed, centerPanel, true);
     for (size_t i = j; i < userCardArr.size(); ++i) {
         const float oldX = scene.worldPosition(userCardArr[i]).x;
-        rt.tweens.move(userCardArr[i], {x, cardYPositionForUserDeck, 0}, 1.0f);
+        rt.tweens.move(userCardArr[i], {x, cardYPositionForUserDeck, 0}, float(timings_.rowClose));
         x = oldX;
     }
     scene.setName(pressed, "card");
-    rt.tweens.rotateZ(pressed, 180, 0.4f);
-    rt.tweens.move(pressed, {halfW(), halfH() - 0.04f * W(), 0}, 0.4f);
+    rt.tweens.rotateZ(pressed, 180, float(timings_.throwFlight));
+    rt.tweens.move(pressed, {halfW(), halfH() - 0.04f * W(), 0}, float(timings_.throwFlight));
     resetDeckCardPosition();
     isUserturn = false;
     userSelectedCard = {};
-    invoke<&MatchController::user1Turn>("user1Turn", 0.7);
+    invoke<&MatchController::user1Turn>("user1Turn", turnDelay());
     show(userSeatBGCircle, false);
 }
 

@@ -2,34 +2,42 @@
 // decide in the clean-up step whether the pile is collected.
 #include <string>
 
-#include "cards/winning_card.hpp"
 #include "match/held_modes.hpp"
 #include "match/single_sir.hpp"
-#include "scoring/result_text.hpp"
 
 namespace pelvaro {
 
+namespace {
+// The event of `kind` among `events`, or nullptr.
+const MatchEvent* find(const MatchEvents& events, MatchEvent::Kind kind) {
+    for (const MatchEvent& e : events)
+        if (e.kind == kind) return &e;
+    return nullptr;
+}
+
+}  // namespace
+
 void SingleSir::calculateHandWinner() {
     Scene& scene = rt.scene;
-    const CardViews hand = views(currentHandCardArr);
-    const CardView winner = findTheHighestCardValueFromHandArr(hand.span(), hukamType).card;
-    if (!userCardArr.empty()) invokeTurn(winner.userPosition, 1.3);
+    const MatchEvents events = state_.resolveHand();
+    const CardView winner = find(events, MatchEvent::Kind::HandWon)->card;
+    cue(Sound::HandWon);
+    if (!userCardArr.empty()) invokeTurn(winner.userPosition, timings_.winnerLead);
     const ObjectHandle pile = winner.userTeamMate ? userHandObject : opponentHandObject;
     const Vec3 to = scene.worldPosition(pile);
     for (ObjectHandle c : currentHandCardArr) {
         scene.setParent(c, pile, true);
-        rt.tweens.rotateZ(c, 270, 0.9f);
-        rt.tweens.move(c, {to.x, to.y, 0}, 0.9f);
+        rt.tweens.rotateZ(c, 270, float(timings_.handFlight));
+        rt.tweens.move(c, {to.x, to.y, 0}, float(timings_.handFlight));
     }
-    int& count = winner.userTeamMate ? userHandCount : opponentHandCount;
-    ++count;
-    setText(winner.userTeamMate ? userHandCountText : opponentHandCountText, std::to_string(count));
+    showCounts();
+    noteHandWon(state_.hand(), winner);
     if (observer) {
-        observer->onHandResolved(hand.span(), winner);
+        observer->onHandResolved(state_.hand(), winner);
         observer->onHandsCredited(winner.userPosition, 1);
     }
     invoke<&SingleSir::removeCurrentHandCardAfterAnimationComplete>(
-        "removeCurrentHandCardAfterAnimationComplete", 1.1);
+        "removeCurrentHandCardAfterAnimationComplete", timings_.handCleanUp);
 }
 
 void SingleSir::removeCurrentHandCardAfterAnimationComplete() {
@@ -37,13 +45,15 @@ void SingleSir::removeCurrentHandCardAfterAnimationComplete() {
         rt.scene.destroy(currentHandCardArr.back());
         currentHandCardArr.pop_back();
     }
+    state_.creditHand();
     checkGameEnd();
 }
 
 void HeldModeController::calculateHandWinner() {
     Scene& scene = rt.scene;
-    const CardViews hand = views(currentHandCardArr);
-    const CardView winner = findTheHighestCardValueFromHandArr(hand.span(), hukamType).card;
+    const MatchEvents events = state_.resolveHand();
+    const CardView winner = find(events, MatchEvent::Kind::HandWon)->card;
+    cue(Sound::HandWon);
     lastHandWinnerPosition = winner.userPosition;
     unAssignHandCardArr.insert(unAssignHandCardArr.end(), currentHandCardArr.begin(),
                                currentHandCardArr.end());
@@ -52,58 +62,57 @@ void HeldModeController::calculateHandWinner() {
     // their flight), so only the four new ones are sent.
     for (ObjectHandle c : currentHandCardArr) {
         scene.setParent(c, unAssignCardHolder, true);
-        rt.tweens.rotateZ(c, 45, 0.9f);
-        rt.tweens.move(c, {to.x, to.y, 0}, 0.9f);
-        rt.tweens.scale(c, {0.8f, 0.8f, scene.at(c).localScale.z}, 0.9f);
+        rt.tweens.rotateZ(c, 45, float(timings_.handFlight));
+        rt.tweens.move(c, {to.x, to.y, 0}, float(timings_.handFlight));
+        rt.tweens.scale(c, {0.8f, 0.8f, scene.at(c).localScale.z}, float(timings_.handFlight));
     }
-    ++unAssignHandCount;
+    unAssignHandCount = state_.heldHands();
     setText(unAssignHandText, std::to_string(unAssignHandCount));
-    recordWinner(winner.userPosition, winner.CardValue, int(userCardArr.size()));
-    if (observer) observer->onHandResolved(hand.span(), winner);
+    noteHandWon(state_.hand(), winner);
+    if (observer) observer->onHandResolved(state_.hand(), winner);
     invoke<&HeldModeController::removeCurrentHandCardAfterAnimationComplete>(
-        "removeCurrentHandCardAfterAnimationComplete", 1.0);
+        "removeCurrentHandCardAfterAnimationComplete", timings_.heldCleanUp);
 }
 
 void HeldModeController::removeCurrentHandCardAfterAnimationComplete() {
     Scene& scene = rt.scene;
     currentHandCardArr.clear();  // the cards stay on the held pile
     const int cardsLeft = int(userCardArr.size());
-    const CollectDecision decision = decideCollection(cardsLeft);
+    const MatchEvents events = state_.creditHand();
+    const MatchEvent* collected = find(events, MatchEvent::Kind::PileCollected);
     show(crownImage, true);
     const float w = scene.at(userSeat).width;
     const float d = W() > 1600 ? w * 0.5f : W() > 1000 ? w / 3 : w * 0.25f;
     if (cardsLeft > 0 && lastHandWinnerPosition >= 0 && lastHandWinnerPosition < 4) {
-        invokeTurn(lastHandWinnerPosition, decision.nextLeadDelay);
+        // A collected pile takes longer to fly to its side; the next lead waits for it.
+        invokeTurn(lastHandWinnerPosition, collected ? timings_.leadAfterPile : timings_.heldLead);
         const ObjectHandle seat = seatPanel(lastHandWinnerPosition);
         scene.setParent(crownImage, seat, true);
         const Vec3 p = scene.worldPosition(seat);
-        rt.tweens.move(crownImage, {p.x - d, p.y + d, 0}, 1.0f);
+        rt.tweens.move(crownImage, {p.x - d, p.y + d, 0}, float(timings_.crownMove));
     }
-    if (decision.collect) collectHeldHands();
+    if (collected) collectHeldHands(collected->seat, collected->hands);
     checkGameEnd();
 }
 
-void HeldModeController::collectHeldHands() {
+void HeldModeController::collectHeldHands(int receiver, int hands) {
     Scene& scene = rt.scene;
+    cue(Sound::PileCollected);
     unAssignHandCount = 0;
     setText(unAssignHandText, "0");
-    invoke<&HeldModeController::removeUnassignCards>("removeUnassignCards", 1.0);
+    invoke<&HeldModeController::removeUnassignCards>("removeUnassignCards", timings_.pileClear);
     const size_t n = unAssignHandCardArr.size();
-    const int receiver = previousHandWinnerUserArr.size() >= 2 ? previousHandWinnerUserArr[1].first : -1;
-    const bool ownSide = isOwnSide(receiver);
-    const ObjectHandle pile = ownSide ? userHandObject : opponentHandObject;
-    int& count = ownSide ? userHandCount : opponentHandCount;
-    count += int(n / 4);
-    setText(ownSide ? userHandCountText : opponentHandCountText, std::to_string(count));
+    const ObjectHandle pile = isOwnSide(receiver) ? userHandObject : opponentHandObject;
+    showCounts();
     const Vec3 to = scene.worldPosition(pile);
+    const float flight = float(timings_.pileFlight), stagger = float(timings_.pileStagger);
     for (size_t k = 0; k < n; ++k) {
         const ObjectHandle c = unAssignHandCardArr[k];
         scene.setParent(c, pile, true);
-        rt.tweens.rotateZ(c, 0, 0.5f);
-        rt.tweens.move(c, {to.x, to.y, 0}, 0.5f, {.delay = float(k) * 0.5f / float(n)});
+        rt.tweens.rotateZ(c, 0, flight);
+        rt.tweens.move(c, {to.x, to.y, 0}, flight, {.delay = float(k) * stagger / float(n)});
     }
-    if (observer) observer->onHandsCredited(receiver, int(n / 4));
-    previousHandWinnerUserArr.clear();
+    if (observer) observer->onHandsCredited(receiver, hands);
 }
 
 void HeldModeController::removeUnassignCards() {
@@ -125,8 +134,9 @@ void MatchController::checkGameEnd() {
     show(GameResultPopupViewcontainer, true);
     const float z = rt.scene.at(GameResultPopupView).localScale.z;
     rt.tweens.scale(GameResultPopupView, {0, 0, z}, 0);
-    rt.tweens.scale(GameResultPopupView, {1, 1, z}, 1.0f);
-    const char* text = pelvaro::gameResultText(userHandCount, opponentHandCount, courtWording());
+    rt.tweens.scale(GameResultPopupView, {1, 1, z}, float(timings_.resultPopup));
+    const char* text = state_.resultText();
+    if (userHandCount != opponentHandCount) cue(userHandCount > opponentHandCount ? Sound::Win : Sound::Loss);
     setText(gameResultText, text);
     if (observer) observer->onGameEnd(text);
 }
