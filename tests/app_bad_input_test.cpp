@@ -1,67 +1,27 @@
 // Bad input to the real program: one clear line on standard error, nothing on standard output,
 // exit status 2 for a bad command line and a non-zero one where the program cannot go on, and
 // nothing half-written left behind.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
+
+#include "run_program.hpp"
 
 namespace {
 
+using program::Stdout;
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;  // the exit status, or -1 when the program did not exit by itself
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs the program with `args` and the environment changed by `env`: "NAME=value" sets,
-// "NAME" unsets.
-Outcome runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                   const fs::path& dir) {
-    const fs::path outPath = dir / "stdout", errPath = dir / "stderr";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
-        for (const std::string& e : env) {
-            if (e.find('=') == std::string::npos)
-                unsetenv(e.c_str());
-            else
-                putenv(const_cast<char*>(e.c_str()));
-        }
-        std::vector<char*> argv{const_cast<char*>(PELVARO_BINARY)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        alarm(60);  // a program that hangs on bad input fails the test instead of stalling it
-        execv(PELVARO_BINARY, argv.data());
-        _exit(127);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, slurp(outPath), slurp(errPath)};
-}
-
 TEST(AppBadInput, OneClearLineAndAnExitStatus) {
-    const fs::path dir = fs::temp_directory_path() / ("pelvaro-bad-input-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const fs::path dir = program::freshDir("bad-input");
     fs::create_directories(dir / "existingDir");
     std::ofstream(dir / "aFile") << "x";
+    // A binary file, with a terminal escape that would clear the screen if echoed.
+    std::ofstream(dir / "binary", std::ios::binary)
+        << std::string("restart 1280 720 1 full\n\x1b[2J\0\x7f", 30);
+    const std::string binary = (dir / "binary").string(), fifo = (dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string missing = (dir / "missing" / "trace.jsonl").string();
     const std::string existingDir = (dir / "existingDir").string();
     const std::string shots = (dir / "shots").string();
@@ -72,6 +32,14 @@ TEST(AppBadInput, OneClearLineAndAnExitStatus) {
         int status;                            // 2: a bad command line; 1: the program cannot go on
         std::vector<std::string> env = {};     // environment changes
         std::vector<std::string> absent = {};  // paths that must not exist afterwards
+        Stdout to = Stdout::File;
+    };
+    const std::vector<std::string> offscreen = {"SDL_VIDEODRIVER=offscreen"};
+    const std::vector<std::string> sim = {"simulate", "--mode", "single-sir", "--games", "5"};
+    auto simWith = [&](std::vector<std::string> more) {
+        std::vector<std::string> a = sim;
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
     };
     const Case kCases[] = {
         {"unknown flag", {"--bogus"}, 2},
@@ -120,13 +88,71 @@ TEST(AppBadInput, OneClearLineAndAnExitStatus) {
          {"--screenshot", (dir / "aFile" / "shots").string()},
          1,
          {"SDL_VIDEODRIVER=offscreen"}},
+
+        // A window option before a subcommand would be dropped without a word.
+        {"window seed before simulate",
+         {"--seed", "5", "simulate", "--mode", "single-sir", "--games", "10"},
+         2},
+        {"bad window seed before simulate",
+         {"--seed", "abc", "simulate", "--mode", "all", "--games", "1"},
+         2},
+        {"window size before storm", {"--size", "1x1", "storm", "--events", "5"}, 2},
+        {"size past the range of int", {"--size", "4294968576x4294967996"}, 2},
+        {"empty window seed", {"--seed", ""}, 2},
+        {"simulate, empty seed", simWith({"--seed", ""}), 2},
+        {"simulate, empty trace name", simWith({"--trace", ""}), 2},
+        {"storm, empty seed", {"storm", "--seed", ""}, 2},
+        {"storm, seconds too small to run an event", {"storm", "--seconds", "1e-300"}, 2},
+        {"storm, replay of a directory", {"storm", "--replay", existingDir}, 2},
+        {"storm, replay of a binary file", {"storm", "--replay", binary}, 2},
+        {"storm, replay of a FIFO", {"storm", "--replay", fifo}, 2},
+        {"frame count past what a run can keep", {"--bench-frames", "2147483647"}, 2},
+        {"font that is a device",
+         {"--screenshot", shots},
+         1,
+         {"PELVARO_FONT=/dev/zero", offscreen[0]},
+         {shots}},
+        {"font that is a FIFO", {"--screenshot", shots}, 1, {"PELVARO_FONT=" + fifo, offscreen[0]}, {shots}},
+
+        // Output that cannot be written is a failure.
+        {"help to a full device", {"--help"}, 1, {}, {}, Stdout::Full},
+        {"simulate's summary to a full device", simWith({"--seed", "1"}), 1, {}, {}, Stdout::Full},
+        {"trace on standard output, a full device",
+         simWith({"--seed", "1", "--trace", "-"}),
+         1,
+         {},
+         {},
+         Stdout::Full},
+        {"trace straight to a full device", simWith({"--seed", "1", "--trace", "/dev/full"}), 1},
+        {"storm's summary to a full device",
+         {"storm", "--events", "30", "--seed", "1"},
+         1,
+         {},
+         {},
+         Stdout::Full},
+        {"summary into a closed pipe, SIGPIPE ignored",
+         simWith({"--seed", "1"}),
+         1,
+         {},
+         {},
+         Stdout::ClosedPipe},
+        {"trace into a closed pipe, SIGPIPE ignored",
+         {"simulate", "--mode", "all", "--games", "2000", "--seed", "1", "--trace", "-"},
+         1,
+         {},
+         {},
+         Stdout::ClosedPipe},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const Outcome o = runProgram(c.args, c.env, dir);
+        fs::remove(dir / "stdout");
+        const program::Outcome o = program::run(c.args, dir, c.env, c.to);
         EXPECT_EQ(o.status, c.status) << o.err;
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
         EXPECT_EQ(o.err.rfind("pelvaro", 0), 0u) << o.err;
+        EXPECT_TRUE(std::all_of(o.err.begin(), o.err.end(), [](char ch) {
+            return ch == '\n' || (ch >= ' ' && ch <= '~');
+        })) << "a byte that is not text on standard error";
         EXPECT_EQ(o.out, "");
         for (const std::string& p : c.absent) EXPECT_FALSE(fs::exists(p)) << p << " was left behind";
     }

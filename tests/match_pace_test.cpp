@@ -178,6 +178,7 @@ TEST(MatchPace, AKeyboardAloneStartsPlaysAndLeavesAGameOfEachMode) {
             },
             600));
         EXPECT_EQ(match->state().handsPlayed(), 13);
+        driver.advance(1.1);  // the popup grows in over a second
         ASSERT_TRUE(focusOn("btnQuit1"));
         rt.keyDown({Key::Enter});
         EXPECT_EQ(rt.currentScreen(), kStartScreen);

@@ -1,11 +1,12 @@
 #pragma once
-// Card notation for the rules tests: "10H", "AS", "KD", "2C"; a "s:" prefix ("1:AS") marks the
+// Cards in the game's notation ("10H", "AS", "KD", "2C"); a "s:" prefix ("1:AS") marks the
 // seat that played or holds the card, and with it the card's side.
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cards/card_notation.hpp"
 #include "cards/card_view.hpp"
 
 namespace pelvaro::notation {
@@ -16,34 +17,9 @@ inline CardView card(const std::string& text, int seat = 0) {
         seat = face[0] - '0';
         face = face.substr(2);
     }
-    const std::string rank = face.substr(0, face.size() - 1);
-    CardView c;
-    switch (face.back()) {
-        case 'S':
-            c.CardType = CardType::Spades;
-            break;
-        case 'D':
-            c.CardType = CardType::Diamonds;
-            break;
-        case 'C':
-            c.CardType = CardType::Clubs;
-            break;
-        case 'H':
-            c.CardType = CardType::Hearts;
-            break;
-        default:
-            throw std::invalid_argument("bad suit in " + text);
-    }
-    if (rank == "A")
-        c.CardValue = 14;
-    else if (rank == "K")
-        c.CardValue = 13;
-    else if (rank == "Q")
-        c.CardValue = 12;
-    else if (rank == "J")
-        c.CardValue = 11;
-    else
-        c.CardValue = std::stoi(rank);
+    const std::optional<CardView> parsed = parseCardText(face);
+    if (!parsed) throw std::invalid_argument("not a card: " + text);
+    CardView c = *parsed;
     c.userPosition = seat;
     c.userTeamMate = isOwnSide(seat);
     return c;
@@ -59,10 +35,7 @@ inline std::vector<CardView> cards(const std::string& text, int seat = 0) {
 
 inline std::string name(const CardView& c) {
     if (c.CardType < 1 || c.CardType > 4) return "sentinel(" + std::to_string(c.CardValue) + ")";
-    static const char* const kRanks[] = {"J", "Q", "K", "A"};
-    std::string rank =
-        c.CardValue >= 11 && c.CardValue <= 14 ? kRanks[c.CardValue - 11] : std::to_string(c.CardValue);
-    return rank + suitLetter(c.CardType);
+    return cardText(c);
 }
 
 }  // namespace pelvaro::notation

@@ -377,6 +377,7 @@ TEST(SdlWindow, AKeyboardAlonePlaysAGameInTheWindow) {
             return rt.scene.activeInHierarchy(match->table().GameResultPopupViewcontainer);
         },
         600));
+    driver.advance(1.1);  // the popup grows in over a second
     ASSERT_TRUE(focusOn("btnQuit1"));
     key(SDLK_KP_ENTER);
     EXPECT_EQ(rt.currentScreen(), 0);

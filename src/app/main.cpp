@@ -2,9 +2,12 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,6 +20,7 @@
 #include "match/mode_table.hpp"
 #include "sdl/window.hpp"
 #include "sim/simulator.hpp"
+#include "sim/stop_signal.hpp"
 #include "sim/storm.hpp"
 
 using namespace pelvaro;
@@ -24,13 +28,18 @@ using namespace pelvaro;
 namespace {
 
 bool parseSize(const std::string& text, int& w, int& h) {
-    char x = 0;
-    char rest = 0;
-    return std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') &&
-           w >= 320 && h >= 240 && w <= 8192 && h <= 8192;
+    const char* end = text.data() + text.size();
+    auto [afterW, e1] = std::from_chars(text.data(), end, w);
+    if (e1 != std::errc() || afterW == end || (*afterW != 'x' && *afterW != 'X')) return false;
+    auto [afterH, e2] = std::from_chars(afterW + 1, end, h);
+    return e2 == std::errc() && afterH == end && w >= 320 && h >= 240 && w <= 8192 && h <= 8192;
 }
 
 constexpr int kMaxJobs = 1024;
+// Each frame's time is kept for the median: a million frames is 8 MB and hours of drawing.
+constexpr int kMaxBenchFrames = 1000000;
+// An event list is a text file of short lines; anything bigger is not one.
+constexpr uintmax_t kMaxReplayBytes = 64u << 20;
 
 int usageError(const std::string& message) {
     std::cerr << "pelvaro: " << message << " (see pelvaro --help)\n";
@@ -57,15 +66,50 @@ void printEvents(std::ostream& out, const std::vector<std::string>& events, size
     for (size_t i = from; i < events.size(); ++i) out << "  " << events[i] << '\n';
 }
 
+// Reads an event list: a regular text file of printable lines. Empty with `why` otherwise.
+std::optional<std::vector<std::string>> readEventList(const std::string& path, std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        why = std::filesystem::exists(path, ec) ? "not a regular file" : "no such file";
+        return std::nullopt;
+    }
+    if (std::filesystem::file_size(path, ec) > kMaxReplayBytes) {
+        why = "too big for an event list";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot be read";
+        return std::nullopt;
+    }
+    std::vector<std::string> events;
+    size_t number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Never echo a binary file's bytes to a terminal: refuse it by its first odd byte.
+        for (const char c : line)
+            if (c < ' ' || c > '~') {
+                if (c == '\t') continue;
+                why = "line " + std::to_string(number) + " is not text";
+                return std::nullopt;
+            }
+        if (!line.empty() && line[0] != '#') events.push_back(line);
+    }
+    return events;
+}
+
 int runStormCommand(const std::string& secondsText, const std::string& seedText,
-                    const std::string& eventsText, bool shrink, const std::string& replayPath) {
+                    const std::string& eventsText, bool shrink, const std::string& replayPath,
+                    bool seedGiven) {
     StormOptions o;
     o.seconds = eventsText.empty() ? 10 : 0;
     if (!secondsText.empty()) {
         char* end = nullptr;
         o.seconds = std::strtod(secondsText.c_str(), &end);
-        if (end != secondsText.c_str() + secondsText.size() || !std::isfinite(o.seconds) || o.seconds <= 0)
-            return usageError("--seconds must be a number of seconds above 0, not '" + secondsText + "'");
+        // Below a hundredth of a second the storm would end before its first event.
+        if (end != secondsText.c_str() + secondsText.size() || !std::isfinite(o.seconds) || o.seconds < 0.01)
+            return usageError("--seconds must be a number of seconds from 0.01, not '" + secondsText + "'");
     }
     if (!eventsText.empty()) {
         const auto events = parseUnsigned(eventsText);
@@ -73,7 +117,7 @@ int runStormCommand(const std::string& secondsText, const std::string& seedText,
             return usageError("--events must be a whole number above 0, not '" + eventsText + "'");
         o.events = *events;
     }
-    if (!seedText.empty()) {
+    if (seedGiven) {
         const auto seed = parseUnsigned(seedText);
         if (!seed) return usageError("--seed must be an unsigned whole number, not '" + seedText + "'");
         o.seed = *seed;
@@ -82,12 +126,16 @@ int runStormCommand(const std::string& secondsText, const std::string& seedText,
     }
 
     if (!replayPath.empty()) {
-        std::ifstream in(replayPath);
-        if (!in) return usageError("cannot read the event list '" + replayPath + "'");
-        std::vector<std::string> events;
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty() && line[0] != '#') events.push_back(line);
+        std::string why;
+        const auto list = readEventList(replayPath, why);
+        if (!list) return usageError("cannot read the event list '" + replayPath + "': " + why);
+        const std::vector<std::string>& events = *list;
         const std::string fault = replayEvents(events);
+        if (stopRequested()) {
+            std::cerr << "pelvaro storm: stopped by " << stopSignalName() << " during the replay of '"
+                      << replayPath << "'\n";
+            return stoppedStatus();
+        }
         if (fault.empty()) {
             std::cout << "storm: " << events.size() << " events replayed, every invariant held\n";
             return 0;
@@ -96,6 +144,7 @@ int runStormCommand(const std::string& secondsText, const std::string& seedText,
         return 1;
     }
 
+    if (!seedGiven) std::fprintf(stderr, "pelvaro storm: seed %llu\n", (unsigned long long)o.seed);
     const auto start = std::chrono::steady_clock::now();
     const StormResult r = runStorm(o);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -114,9 +163,9 @@ int runStormCommand(const std::string& secondsText, const std::string& seedText,
         }
         return 1;
     }
-    std::printf("storm: seed %llu, %llu events in %.1f s (%llu sessions), every invariant held\n",
+    std::printf("storm: seed %llu, %llu events in %.1f s (%llu sessions), every invariant held%s\n",
                 (unsigned long long)o.seed, (unsigned long long)r.events, seconds,
-                (unsigned long long)c.sessions);
+                (unsigned long long)c.sessions, r.stopped ? " so far" : "");
     std::printf("  screens loaded: start %llu, SingleSir %llu, DoubleSir %llu, AceRule %llu, rules %llu\n",
                 (unsigned long long)c.loads[0], (unsigned long long)c.loads[1],
                 (unsigned long long)c.loads[2], (unsigned long long)c.loads[3],
@@ -126,7 +175,36 @@ int runStormCommand(const std::string& secondsText, const std::string& seedText,
         (unsigned long long)c.gamesFinished[1], (unsigned long long)c.gamesFinished[2],
         (unsigned long long)c.gamesFinished[3], (unsigned long long)c.handsPlayed,
         (unsigned long long)c.steps);
+    if (r.stopped) {
+        std::fprintf(stderr,
+                     "pelvaro storm: stopped by %s after %llu events; replay: pelvaro storm --seed %llu "
+                     "--events %llu\n",
+                     stopSignalName(), (unsigned long long)r.events, (unsigned long long)o.seed,
+                     (unsigned long long)r.events);
+        return stoppedStatus();
+    }
     return 0;
+}
+
+// Output that could not be written is a failure, never a silent loss.
+int checkedOutput(int status) {
+    errno = 0;
+    std::cout.flush();
+    const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout;
+    if (!failed) return status;
+    const int err = errno;
+    std::cerr << "pelvaro: cannot write to standard output"
+              << (err ? std::string(": ") + std::strerror(err) : "") << '\n';
+    return status == 0 ? 1 : status;
+}
+
+// The window's options, given before a subcommand, would be dropped without a word.
+std::string misplacedOption(const std::vector<CLI::Option*>& windowOptions, const CLI::App* subcommand) {
+    for (const CLI::Option* opt : windowOptions)
+        if (opt->count() > 0)
+            return opt->get_name() + " is an option of the window; the options of '" +
+                   subcommand->get_name() + "' go after it";
+    return "";
 }
 
 }  // namespace
@@ -146,6 +224,10 @@ int main(int argc, char** argv) {
     app.add_option("--mode", mode, "Game for --screenshot: single-sir, double-sir or ace-rule");
     app.add_option("--bench-frames", benchFrames,
                    "Draw N frames of the busiest table offscreen and report timings");
+
+    const std::vector<CLI::Option*> windowOptions = {app.get_option("--size"), app.get_option("--seed"),
+                                                     app.get_option("--screenshot"), app.get_option("--mode"),
+                                                     app.get_option("--bench-frames")};
 
     auto* simulate = app.add_subcommand("simulate", "Play whole games headless, the computer in every seat");
     std::string simMode;
@@ -193,10 +275,20 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
+        return checkedOutput(app.exit(e));
     } catch (const CLI::ParseError& e) {
         return usageError(e.what());
     }
+    for (const CLI::App* sub : {simulate, storm})
+        if (*sub)
+            if (const std::string why = misplacedOption(windowOptions, sub); !why.empty())
+                return usageError(why);
+    // An empty value is a mistake, not a request for the default.
+    for (const CLI::App* from : {&app, simulate, storm})
+        for (const CLI::Option* opt : from->get_options())
+            if (opt->count() > 0 && opt->get_type_size() != 0 && opt->results().size() == 1 &&
+                opt->results()[0].empty())
+                return usageError(opt->get_name() + " needs a value");
 
     if (*simulate) {
         SimulateOptions o;
@@ -225,12 +317,13 @@ int main(int argc, char** argv) {
         } catch (const std::exception&) {
             return usageError("--games must be a whole number above 0, not '" + simGames + "'");
         }
-        if (!simSeed.empty()) {
+        if (simulate->get_option("--seed")->count() > 0) {
             const auto seed = parseUnsigned(simSeed);
             if (!seed) return usageError("--seed must be an unsigned whole number, not '" + simSeed + "'");
             o.seed = *seed;
         } else {
             o.seed = osSeed();
+            o.announceSeed = true;
         }
         // Each job is a thread; past a few per core they only cost memory, and enough of them
         // fail to start at all.
@@ -239,24 +332,30 @@ int main(int argc, char** argv) {
         if (!tracePath.empty() && tracePath != "-" && std::filesystem::is_directory(tracePath))
             return usageError("--trace names a directory, not a file: '" + tracePath + "'");
         if (expertFlags.any())
-            return runExpertSimulate(expertFlags, simMode, o.games, o.seed, jobs, !tracePath.empty(), std::cout,
-                                     std::cerr);
+            return checkedOutput(runExpertSimulate(expertFlags, simMode, o.games, o.seed, jobs, !tracePath.empty(),
+                                                   std::cout, std::cerr));
         o.jobs = jobs;
         o.trace = tracePath;
         o.progress = isatty(STDERR_FILENO) != 0;
-        return runSimulate(o, std::cout, std::cerr);
+        installStopHandlers();
+        return checkedOutput(runSimulate(o, std::cout, std::cerr));
     }
 
-    if (*solve) return runSolveCommand(solveMode, std::cin, std::cout, std::cerr);
-    if (*storm) return runStormCommand(stormSeconds, stormSeed, stormEvents, stormShrink, stormReplay);
+    if (*solve) return checkedOutput(runSolveCommand(solveMode, std::cin, std::cout, std::cerr));
+    if (*storm) {
+        installStopHandlers();
+        return checkedOutput(runStormCommand(stormSeconds, stormSeed, stormEvents, stormShrink, stormReplay,
+                                             storm->get_option("--seed")->count() > 0));
+    }
 
     int w = 0, h = 0;
     if (!parseSize(size, w, h)) return usageError("--size must be WxH, e.g. 1280x720, not '" + size + "'");
     const ModeInfo* screenMode = modeOfCliName(mode);
     if (!screenMode) return usageError("unknown mode '" + mode + "': use " + modeCliNames());
-    if (benchFrames < 0) return usageError("--bench-frames must not be negative");
+    if (benchFrames < 0 || benchFrames > kMaxBenchFrames)
+        return usageError("--bench-frames must be from 0 to " + std::to_string(kMaxBenchFrames));
     std::optional<uint64_t> seed;
-    if (!seedText.empty()) {
+    if (app.get_option("--seed")->count() > 0) {
         seed = parseUnsigned(seedText);
         if (!seed) return usageError("--seed must be an unsigned whole number, not '" + seedText + "'");
     }
@@ -268,12 +367,15 @@ int main(int argc, char** argv) {
         o.screen = screenMode->screen;
         o.width = w;
         o.height = h;
-        return runScreenshots(o);
+        installStopHandlers();
+        return checkedOutput(runScreenshots(o));
     }
     WindowOptions o;
     o.width = w;
     o.height = h;
     o.seed = seed;
     o.benchFrames = benchFrames;
-    return runWindow(o);
+    // The frame benchmark is a long loop of its own; the window reads SIGINT as its quit event.
+    if (benchFrames > 0) installStopHandlers();
+    return checkedOutput(runWindow(o));
 }

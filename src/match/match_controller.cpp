@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "cards/card_notation.hpp"
+
 #include "presentation/screen_numbers.hpp"
 
 namespace pelvaro {
@@ -342,9 +344,11 @@ void MatchController::cue(Sound sound) {
 }
 
 void MatchController::noteHandWon(std::span<const CardView> hand, const CardView& winner) {
-    handsSoFar_ += std::to_string(state_.handsPlayed() + 1) + ". " + seatName(winner.userPosition) + ", " +
-                   cardFaceName(winner.CardType, winner.CardValue).substr(5) + "\n";
-    if (handsSoFarText) setText(handsSoFarText, "Hands so far\n" + handsSoFar_);
+    static const char* const kSuitSymbols[5] = {"", "\u2660", "\u2666", "\u2663", "\u2665"};
+    const std::string rank = cardText(winner).substr(0, cardText(winner).size() - 1);
+    handsSoFar_ += std::to_string(state_.handsPlayed() + 1) + ". " + seatName(winner.userPosition) + " with " + rank +
+                   kSuitSymbols[winner.CardType >= 1 && winner.CardType <= 4 ? winner.CardType : 0] + "\n";
+    if (handsSoFarText) setText(handsSoFarText, "Hands won so far\n" + handsSoFar_);
     if (!lastHandView) return;
     for (size_t i = 0; i < 4 && i < hand.size(); ++i) {
         rt.scene.at(lastHandCards[i]).sprite = cardFaceName(hand[i].CardType, hand[i].CardValue);

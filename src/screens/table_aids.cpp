@@ -14,11 +14,12 @@ void addTableAids(Runtime& rt, GameTable& t) {
     const float u = m.u;
     const ObjectHandle canvas = rt.canvas();
 
+    // Under the centre panel, so they are drawn with the table, beneath every popup.
     t.handWinnerText =
-        kit.label(canvas, "handWinnerText", {0, 150 * u, 0}, "",
+        kit.label(t.centerPanel, "handWinnerText", {0, 150 * u, 0}, "",
                   {.size = 22 * u, .color = gold, .bold = true, .shadow = true, .backdrop = plate});
     scene.at(t.handWinnerText).labelEnabled = false;
-    t.btnLastHand = kit.button(canvas, "btnLastHand", {W / 2 - 90 * u, -H / 2 + 168 * u, 0}, 150 * u, 44 * u,
+    t.btnLastHand = kit.button(t.centerPanel, "btnLastHand", {W / 2 - 90 * u, -H / 2 + 168 * u, 0}, 150 * u, 44 * u,
                                "Last hand", slate, 18 * u);
     scene.setActive(t.btnLastHand, false);
 
@@ -38,9 +39,12 @@ void addTableAids(Runtime& rt, GameTable& t) {
         kit.button(view, "btnCloseLastHand", {0, -118 * u, 0}, 160 * u, 48 * u, "Close", blue, 20 * u);
     scene.setActive(t.lastHandView, false);
 
+    // Beside the leave-game view: the hands won so far, one line each.
+    const ObjectHandle list =
+        kit.panel(t.backPopupViewcontainer, "handsSoFarPanel", {400 * u, 0, 0}, 230 * u, 330 * u, paper, 18 * u);
+    scene.at(list).shadow = true;
     t.handsSoFarText =
-        kit.label(t.backPopupViewcontainer, "handsSoFarText", {-W / 2 + 40 * u, H / 2 - 90 * u, 0}, "",
-                  {.size = 16 * u, .color = paper, .shadow = true, .left = true});
+        kit.label(list, "handsSoFarText", {-95 * u, 150 * u, 0}, "", {.size = 16 * u, .color = ink, .left = true});
 }
 
 }  // namespace pelvaro

@@ -1,11 +1,14 @@
 #include "sdl/fonts.hpp"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 namespace pelvaro {
 
@@ -32,13 +35,42 @@ std::string match(const char* pattern, const char* family) {
     return file;
 }
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = std::move(s).str();
-    return in.good() || in.eof();
+// A font is a regular file of modest size: a device would be read until memory runs out and a
+// FIFO would wait for a writer forever.
+constexpr off_t kMaxFontBytes = 64 << 20;
+
+bool readFile(const std::string& path, std::string& out, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0;
+    if (!ok)
+        why = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        ok = false, why = "not a regular file";
+    else if (st.st_size > kMaxFontBytes)
+        ok = false, why = "too big for a font";
+    else if (st.st_size == 0)
+        ok = false, why = "empty";
+    if (ok) {
+        out.resize(size_t(st.st_size));
+        size_t got = 0;
+        while (got < out.size()) {
+            const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = false;
+                why = n < 0 ? std::strerror(errno) : "shorter than its size";
+                break;
+            }
+            got += size_t(n);
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 }  // namespace
 
@@ -72,8 +104,9 @@ std::unique_ptr<Fonts> Fonts::open(const FontFiles& files, std::string& error) {
     const std::string* paths[3] = {&files.regular, &files.bold, &files.serifBold};
     for (int i = 0; i < 3; ++i) {
         File& f = fonts->files_[i];
-        if (!readFile(*paths[i], f.bytes) || f.bytes.empty()) {
-            error = "cannot read the font file '" + *paths[i] + "'";
+        std::string why;
+        if (!readFile(*paths[i], f.bytes, why)) {
+            error = "cannot read the font file '" + *paths[i] + "': " + why;
             return nullptr;
         }
         f.synthBold = i != 0 && (files.single || *paths[i] == files.regular);

@@ -47,7 +47,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Fonts& fonts, ArtCache& art
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [key, t] : shapes_) SDL_DestroyTexture(t);
+    for (auto& [key, t] : shapes_) SDL_DestroyTexture(t.texture);
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
 }
 
@@ -56,7 +56,7 @@ void SceneRenderer::setView(const View& view, bool refresh) {
     if (!refresh) return;
     if (view.scale != artScale_) {
         artScale_ = view.scale;
-        for (auto& [key, t] : shapes_) SDL_DestroyTexture(t);
+        for (auto& [key, t] : shapes_) SDL_DestroyTexture(t.texture);
         for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
         shapes_.clear();
         texts_.clear();
@@ -111,16 +111,22 @@ void SceneRenderer::draw(const Runtime& rt, const Overlay& overlay) {
     drawOverlay(rt, overlay);
     SDL_RenderSetClipRect(renderer_, nullptr);
 
-    // Drop texts no frame has drawn for a while (the countdown makes a new one each second).
-    if (frame_ % 120 == 0)
-        for (auto it = texts_.begin(); it != texts_.end();) {
-            if (frame_ - it->second.used > 240) {
-                SDL_DestroyTexture(it->second.texture);
-                it = texts_.erase(it);
-            } else {
-                ++it;
+    // Drop texts and shapes no frame has drawn for a while: the countdown makes a new text each
+    // second, and every size a window passes through while it is resized makes new shapes.
+    if (frame_ % 120 == 0) {
+        auto prune = [&](auto& cache) {
+            for (auto it = cache.begin(); it != cache.end();) {
+                if (frame_ - it->second.used > 240) {
+                    SDL_DestroyTexture(it->second.texture);
+                    it = cache.erase(it);
+                } else {
+                    ++it;
+                }
             }
-        }
+        };
+        prune(texts_);
+        prune(shapes_);
+    }
     overlay_ = nullptr;
 }
 
@@ -335,7 +341,10 @@ SDL_Texture* SceneRenderer::shape(Shape kind, float w, float h, float radius, Co
     const int ph = std::max(1, int(std::lround(h * view_.scale)));
     const int pr = std::max(0, int(std::lround(std::min({radius, w / 2, h / 2}) * view_.scale)));
     const auto key = std::make_tuple(int(kind), pw, ph, pr, pack(color));
-    if (auto it = shapes_.find(key); it != shapes_.end()) return it->second;
+    if (auto it = shapes_.find(key); it != shapes_.end()) {
+        it->second.used = frame_;
+        return it->second.texture;
+    }
     const float fw = float(pw), fh = float(ph), fr = float(pr);
     const float blur = kind == Shape::Shadow ? std::max(3.0f, 0.1f * std::min(w, h)) * view_.scale : 0;
     Raster r(int(std::ceil(fw + 2 * blur)), int(std::ceil(fh + 2 * blur)));
@@ -375,7 +384,7 @@ SDL_Texture* SceneRenderer::shape(Shape kind, float w, float h, float radius, Co
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
-    shapes_[key] = t;
+    shapes_[key] = {t, frame_};
     return t;
 }
 

@@ -41,6 +41,8 @@ class SceneRenderer {
 
     // The seat panel of the computer seat about to play, if any.
     static ObjectHandle thinkingSeat(const Runtime& rt);
+    // Shapes and texts held as textures (a resize must not leave its old sizes behind).
+    size_t cachedTextures() const { return shapes_.size() + texts_.size(); }
 
   private:
     struct Affine {
@@ -88,7 +90,11 @@ class SceneRenderer {
     std::string scoreLine_;  // the final counts, shown inside the result popup
     uint64_t frame_ = 0;
     bool software_ = false, smoothTurns_ = true;
-    std::map<std::tuple<int, int, int, int, uint32_t>, SDL_Texture*> shapes_;
+    struct ShapeTexture {
+        SDL_Texture* texture = nullptr;
+        uint64_t used = 0;
+    };
+    std::map<std::tuple<int, int, int, int, uint32_t>, ShapeTexture> shapes_;
     std::map<std::tuple<std::string, int, bool, int, bool, uint32_t>, Text> texts_;
 };
 

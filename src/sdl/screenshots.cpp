@@ -14,6 +14,7 @@
 #include "sdl/session.hpp"
 #include "sdl/window.hpp"
 #include "sim/autoplay.hpp"
+#include "sim/stop_signal.hpp"
 
 namespace pelvaro {
 
@@ -88,7 +89,7 @@ class Director {
         constexpr float dt = 1.0f / 60;
         constexpr int kMaxGames = 80;
         int games = 0;
-        while (!allDone()) {
+        while (!allDone() && !stopRequested()) {
             const GameTable& t = m_.table();
             const double now = rt_.now();
             bool hold = false;
@@ -200,7 +201,13 @@ int runScreenshots(const ScreenshotOptions& o) {
         shots.list.push_back({file, session->capture()});
     };
 
+    auto stopped = [&] {
+        fail(std::string("stopped by ") + stopSignalName() + " with " + std::to_string(shots.list.size()) +
+             " of 8 screenshots taken; none written");
+        return stoppedStatus();
+    };
     frames(50);
+    if (stopRequested()) return stopped();
     shoot("01-start-screen.png");
     rt.loadScreen(kRulesScreen);
     frames(2);
@@ -209,7 +216,9 @@ int runScreenshots(const ScreenshotOptions& o) {
     auto* match = rt.find<MatchController>();
     if (!match) return fail("screen " + std::to_string(o.screen) + " has no game");
     Director director(*session, *match);
-    if (!director.run(shots))
+    const bool played = director.run(shots);
+    if (stopRequested()) return stopped();
+    if (!played)
         return fail("seed " + std::to_string(o.seed) +
                     " never gave the human the trump call; try another --seed");
     // The last hand, once one is won, then the settings over the table.
@@ -229,6 +238,11 @@ int runScreenshots(const ScreenshotOptions& o) {
     // Everything is in memory; write it, and take it all back if any file fails.
     std::vector<fs::path> written;
     for (const Shot& s : shots.list) {
+        if (stopRequested()) {
+            std::error_code ec;
+            for (const fs::path& p : written) fs::remove(p, ec);
+            return stopped();
+        }
         const fs::path path = fs::path(o.directory) / s.name;
         if (!s.pixels || IMG_SavePNG(s.pixels, path.c_str()) != 0) {
             const std::string reason = s.pixels ? IMG_GetError() : "the frame could not be read back";

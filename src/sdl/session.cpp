@@ -6,13 +6,14 @@
 #include <limits>
 
 #include "screens/screens.hpp"
+#include "sdl/url_opener.hpp"
 
 namespace pelvaro {
 
 DesktopPlatform::DesktopPlatform(Random random) : LocalPlatform(random) {
     echoLog = true;
     keepRecords = false;  // a long session must not grow without end
-    openUrl = [](const std::string& uri) { return SDL_OpenURL(uri.c_str()) == 0; };
+    openUrl = openUrlDirectly;
     copyToClipboard = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
 }
 
@@ -266,7 +267,17 @@ void Session::advance(float elapsed) {
     }
 }
 
-void Session::draw() { scene_->draw(*rt_, overlay_); }
+void Session::draw() {
+    // Some window systems (X without a window manager, after F11) change the size without a
+    // word; the view follows whatever size the window has now.
+    int pw = 0, ph = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) == 0 && pw > 0 && ph > 0 &&
+        (pw != scene_->view().pixelW || ph != scene_->view().pixelH)) {
+        updateView(false);
+        resizeSettle_ = 0.25f;
+    }
+    scene_->draw(*rt_, overlay_);
+}
 
 SDL_Surface* Session::capture() {
     const View& v = scene_->view();

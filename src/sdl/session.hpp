@@ -17,14 +17,15 @@
 namespace pelvaro {
 
 // The desktop's stand-ins: share copies to the clipboard, Rate us opens the store address
-// through SDL's URL opener (never a shell), advertising is logged; each says so on screen.
+// with the desktop's handler (never through a shell) and reports a failure as one,
+// advertising is logged; each says so on screen.
 class DesktopPlatform : public LocalPlatform {
   public:
     explicit DesktopPlatform(Random random);
     void share(const std::string& title, const std::string& text) override;
     void openUri(const std::string& uri) override;
 
-    std::function<bool(const std::string&)> openUrl;          // SDL_OpenURL unless replaced
+    std::function<bool(const std::string&)> openUrl;          // openUrlDirectly unless replaced
     std::function<bool(const std::string&)> copyToClipboard;  // SDL_SetClipboardText unless replaced
     // The latest notice for the screen, handed out once.
     std::string takeNotice() { return std::exchange(notice_, {}); }
@@ -62,6 +63,7 @@ class Session {
     Runtime& runtime() { return *rt_; }
     DesktopPlatform& platform() { return *platform_; }
     ArtCache& art() { return *art_; }
+    SDL_Window* window() { return window_; }
 
     // Input in window coordinates, as SDL reports the mouse.
     void pointerDown(float x, float y);
@@ -84,6 +86,8 @@ class Session {
     // Where a logical point (y up) lies in window coordinates.
     SDL_FPoint toWindow(float x, float y) const;
     void updateView(bool refresh = true);
+    // Textures held for drawing: the art's images and the renderer's shapes and texts.
+    size_t cachedTextures() const { return art_->size() + scene_->cachedTextures(); }
 
   private:
     Session() = default;

@@ -11,6 +11,7 @@
 #include "sdl/game_over_line.hpp"
 #include "sdl/session.hpp"
 #include "sim/autoplay.hpp"
+#include "sim/stop_signal.hpp"
 
 namespace pelvaro {
 
@@ -56,7 +57,7 @@ int runBenchmark(const WindowOptions& o) {
     auto* match = rt.find<MatchController>();
     Autoplay autoplay(*match);
     double dealt = -1;
-    for (int i = 0; i < 60 * 600 && (dealt < 0 || rt.now() < dealt + 0.6); ++i) {
+    for (int i = 0; i < 60 * 600 && (dealt < 0 || rt.now() < dealt + 0.6) && !stopRequested(); ++i) {
         autoplay.act();
         session->advance(1.0f / 60);
         if (dealt < 0 && match->dealingCards().size() >= 52) dealt = rt.now();
@@ -72,7 +73,7 @@ int runBenchmark(const WindowOptions& o) {
     const double firstTable = cpuMs() - w0;
     std::vector<double> cpu;
     cpu.reserve(size_t(o.benchFrames));
-    for (int i = 0; i < o.benchFrames; ++i) {
+    for (int i = 0; i < o.benchFrames && !stopRequested(); ++i) {
         const double t0 = cpuMs();
         session->advance(0);  // time stands still, so every frame draws the same busy table
         session->draw();
@@ -82,11 +83,17 @@ int runBenchmark(const WindowOptions& o) {
     std::sort(cpu.begin(), cpu.end());
     std::printf("start-up to first frame: %.1f ms (then %.1f ms to paint the rest of the art)\n", startup,
                 prewarm);
-    std::printf(
-        "busiest table, %d frames (%zu cards in flight, %zu in the row, software renderer): "
-        "CPU per frame median %.2f ms, max %.2f ms (its first frame, painting the table: %.2f ms)\n",
-        o.benchFrames, match->dealingCards().size(), match->seatCards(0).size(), cpu[cpu.size() / 2],
-        cpu.back(), firstTable);
+    if (!cpu.empty())
+        std::printf(
+            "busiest table, %zu frames (%zu cards in flight, %zu in the row, software renderer): "
+            "CPU per frame median %.2f ms, max %.2f ms (its first frame, painting the table: %.2f ms)\n",
+            cpu.size(), match->dealingCards().size(), match->seatCards(0).size(), cpu[cpu.size() / 2],
+            cpu.back(), firstTable);
+    if (stopRequested()) {
+        std::fprintf(stderr, "pelvaro: stopped by %s after %zu of %d frames\n", stopSignalName(), cpu.size(),
+                     o.benchFrames);
+        return stoppedStatus();
+    }
     return 0;
 }
 }  // namespace

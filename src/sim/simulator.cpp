@@ -6,8 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <mutex>
@@ -16,6 +14,8 @@
 #include "match/mode_table.hpp"
 #include "rules/classic_game.hpp"
 #include "sim/game_session.hpp"
+#include "sim/output_file.hpp"
+#include "sim/stop_signal.hpp"
 #include "sim/trace.hpp"
 
 namespace pelvaro {
@@ -23,7 +23,7 @@ namespace pelvaro {
 namespace {
 
 struct Chunk {
-    uint64_t first = 0, count = 0;
+    uint64_t count = 0;  // games played, fewer than asked when the run was stopped
     ModeStats stats;
     std::string trace;
     std::string error;
@@ -59,11 +59,25 @@ void add(ModeStats& into, const ModeStats& s) {
     into.tableSeconds += s.tableSeconds;
 }
 
-void drawProgress(uint64_t done, uint64_t total, const char* mode) {
+std::string clockText(double seconds) {
+    const long long s = (long long)(seconds + 0.5);
+    char text[32];
+    if (s >= 3600)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", s / 60, s % 60);
+    return text;
+}
+
+void drawProgress(uint64_t done, uint64_t total, const char* mode, double seconds) {
     constexpr int kWidth = 30;
-    const int filled = total ? int(double(done) / double(total) * kWidth) : kWidth;
-    std::fprintf(stderr, "\r%-10s [%.*s%*s] %3d%%", mode, filled, "##############################",
-                 kWidth - filled, "", total ? int(100 * done / total) : 100);
+    const double part = total ? double(done) / double(total) : 1;
+    const int filled = std::clamp(int(part * kWidth), 0, kWidth);
+    const double rate = seconds > 0 ? double(done) / seconds : 0;
+    const std::string left = rate > 0 ? clockText(double(total - done) / rate) : "?";
+    std::fprintf(stderr, "\r%-10s [%.*s%*s] %3d%%  %llu of %llu games, %.0f games/s, %s left\033[K", mode,
+                 filled, "##############################", kWidth - filled, "", int(part * 100),
+                 (unsigned long long)done, (unsigned long long)total, rate, left.c_str());
     std::fflush(stderr);
 }
 
@@ -71,49 +85,66 @@ void drawProgress(uint64_t done, uint64_t total, const char* mode) {
 
 namespace {
 // Plays games [first, first + count) on the match state alone, the classic players in every seat.
-void playOnRules(const ModeInfo& mode, uint64_t first, uint64_t count, uint64_t seed, bool traced,
-                 ModeStats& stats, std::string& lines) {
+// Returns how many it played: fewer when a stop signal came.
+uint64_t playOnRules(const ModeInfo& mode, uint64_t first, uint64_t count, uint64_t seed, bool traced,
+                     ModeStats& stats, std::string& lines) {
     GameRecord record;
-    for (uint64_t i = first; i < first + count; ++i) {
+    uint64_t i = first;
+    for (; i < first + count && !stopRequested(); ++i) {
         Random random(gameSeed(seed, i));
         const Deal deal = shuffledDeal([&](int lo, int hi) { return random.range(lo, hi); });
         const MatchState end = playClassicGame(mode.rules, deal, traced ? &record : nullptr);
         tally(stats, {end.userHandCount(), end.opponentHandCount(), end.heldHands(), end.resultText()});
         if (traced) appendTraceLine(lines, record, mode.name, i, seed);
     }
+    return i - first;
 }
 }  // namespace
 
 ModeStats simulateMode(const ModeInfo& mode, Engine engine, GameSpeed speed, uint64_t games, uint64_t seed,
                        int jobs, std::ostream* trace, bool progress) {
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     const uint64_t workers = std::max<uint64_t>(1, std::min<uint64_t>(uint64_t(jobs), games));
-    const uint64_t chunkSize = std::clamp<uint64_t>(games / (workers * 8), 1, 2000);
-    std::vector<Chunk> chunks((games + chunkSize - 1) / chunkSize);
-    for (size_t k = 0; k < chunks.size(); ++k) {
-        chunks[k].first = k * chunkSize;
-        chunks[k].count = std::min(chunkSize, games - chunks[k].first);
-    }
-    std::atomic<size_t> nextChunk{0};
+    // Traced chunks stay small: finished ones wait in memory until the writer takes them.
+    const uint64_t maxChunk = trace ? 250 : 2000;
+    const uint64_t chunkSize = std::clamp<uint64_t>(games / (workers * 8), 1, maxChunk);
+    const uint64_t chunkCount = games / chunkSize + (games % chunkSize != 0);
+    // Chunks are taken in order and written in order; a worker waits while the writer is this
+    // many chunks behind, so memory stays flat however many games and however slow the reader.
+    const size_t window = size_t(2 * workers + 2);
+    std::vector<Chunk> slots(window);
+    uint64_t nextChunk = 0, written = 0;
+    bool quit = false;
     std::mutex mutex;
-    std::condition_variable chunkDone;
+    std::condition_variable chunkDone, roomFreed;
 
     auto work = [&] {
+        keepStopSignalsFromThisThread();
         std::unique_ptr<GameSession> session;
         std::unique_ptr<TraceRecorder> recorder;
-        for (size_t k; (k = nextChunk.fetch_add(1)) < chunks.size();) {
-            Chunk& c = chunks[k];
+        for (;;) {
+            uint64_t k;
+            {
+                std::unique_lock lock(mutex);
+                roomFreed.wait(
+                    lock, [&] { return quit || nextChunk >= chunkCount || nextChunk < written + window; });
+                if (quit || nextChunk >= chunkCount) return;
+                k = nextChunk++;
+            }
+            const uint64_t first = k * chunkSize, count = std::min(chunkSize, games - first);
             ModeStats stats;
             std::string lines, error;
+            uint64_t played = 0;
             try {
                 if (engine == Engine::Rules) {
-                    playOnRules(mode, c.first, c.count, seed, trace != nullptr, stats, lines);
+                    played = playOnRules(mode, first, count, seed, trace != nullptr, stats, lines);
                 } else {
                     if (!session) {
-                        session = std::make_unique<GameSession>(mode.screen, seed, c.first, speed);
+                        session = std::make_unique<GameSession>(mode.screen, seed, first, speed);
                         if (trace) recorder = std::make_unique<TraceRecorder>(session->match(), mode.name);
                     }
-                    for (uint64_t i = c.first; i < c.first + c.count; ++i) {
+                    for (uint64_t i = first; i < first + count && !stopRequested(); ++i, ++played) {
                         if (recorder) recorder->begin(i, seed);
                         tally(stats, session->play(i, recorder.get()));
                         if (recorder) recorder->finish(lines);
@@ -124,6 +155,8 @@ ModeStats simulateMode(const ModeInfo& mode, Engine engine, GameSpeed speed, uin
                 session.reset();
             }
             std::lock_guard lock(mutex);
+            Chunk& c = slots[size_t(k % window)];
+            c.count = played;
             c.stats = stats;
             c.trace = std::move(lines);
             c.error = std::move(error);
@@ -136,34 +169,49 @@ ModeStats simulateMode(const ModeInfo& mode, Engine engine, GameSpeed speed, uin
 
     ModeStats total;
     std::string firstError;
-    uint64_t finished = 0;
     auto lastDraw = start;
     bool drawn = false;
-    for (Chunk& c : chunks) {
-        std::unique_lock lock(mutex);
-        while (!chunkDone.wait_for(lock, std::chrono::milliseconds(100), [&] { return c.done; })) {
-            const auto now = std::chrono::steady_clock::now();
-            if (progress && now - start > std::chrono::seconds(1) &&
-                now - lastDraw > std::chrono::milliseconds(100)) {
-                drawProgress(finished, games, mode.name);
-                lastDraw = now;
-                drawn = true;
-            }
+    auto maybeDraw = [&] {
+        const auto now = Clock::now();
+        if (progress && now - start > std::chrono::seconds(1) &&
+            now - lastDraw > std::chrono::milliseconds(100)) {
+            drawProgress(total.games, games, mode.name, std::chrono::duration<double>(now - start).count());
+            lastDraw = now;
+            drawn = true;
         }
+    };
+    for (uint64_t k = 0; k < chunkCount && total.complete; ++k) {
+        Chunk& c = slots[size_t(k % window)];
+        std::unique_lock lock(mutex);
+        while (!chunkDone.wait_for(lock, std::chrono::milliseconds(100), [&] { return c.done; })) maybeDraw();
         add(total, c.stats);
-        finished += c.count;
         if (!c.error.empty() && firstError.empty()) firstError = c.error;
         std::string lines = std::move(c.trace);
+        c.trace = {};
+        const bool partial = c.count < std::min(chunkSize, games - k * chunkSize);
+        c.done = false;
+        ++written;
+        roomFreed.notify_all();
         lock.unlock();
         if (trace) *trace << lines;
+        if (partial || stopRequested() || (trace && !*trace) || !firstError.empty()) total.complete = false;
+        maybeDraw();
+    }
+    {
+        std::lock_guard lock(mutex);
+        quit = true;
+        roomFreed.notify_all();
     }
     for (auto& t : threads) t.join();
+    // Every line out of the way before the summary, so a failed trace has none.
+    if (trace && !trace->flush()) total.complete = false;
     if (drawn) {
-        drawProgress(games, games, mode.name);
+        drawProgress(total.games, games, mode.name,
+                     std::chrono::duration<double>(Clock::now() - start).count());
         std::fputc('\n', stderr);
     }
     if (!firstError.empty()) throw std::runtime_error(firstError);
-    total.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    total.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return total;
 }
 
@@ -194,46 +242,55 @@ void printSummary(std::ostream& out, const ModeInfo& info, const ModeStats& s) {
 }  // namespace
 
 int runSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
-    namespace fs = std::filesystem;
-    std::ofstream file;
-    std::ostream* trace = nullptr;
-    fs::path partial;
-    if (o.trace == "-") {
-        trace = &out;
-    } else if (!o.trace.empty()) {
-        // Written beside the target and renamed at the end, so a failed run leaves no trace
-        // that looks whole.
-        partial = fs::path(o.trace + ".partial");
-        file.open(partial, std::ios::trunc);
+    std::unique_ptr<OutputFile> file;
+    if (!o.trace.empty()) {
+        std::string why;
+        file = OutputFile::open(o.trace, why);
         if (!file) {
-            err << "pelvaro simulate: cannot write trace file '" << o.trace << "'\n";
-            return 2;
+            err << "pelvaro simulate: cannot write trace file '" << o.trace << "': " << why << '\n';
+            return stopRequested() ? stoppedStatus() : 2;
         }
-        trace = &file;
     }
-    std::ostream& report = o.trace == "-" ? err : out;
+    std::ostream* trace = file ? &file->stream() : nullptr;
+    // The trace has standard output to itself; the summaries go to standard error then.
+    std::ostream& report = file && file->isStandardOutput() ? err : out;
+    // A drawn seed is shown before the first game, so even a run that never ends can be repeated.
+    if (o.announceSeed) err << "pelvaro simulate: seed " << o.seed << '\n' << std::flush;
+    std::vector<std::pair<const ModeInfo*, uint64_t>> done;  // games finished per mode
     try {
         for (const ModeInfo* mode : o.modes) {
             const ModeStats s =
                 simulateMode(*mode, o.engine, o.speed, o.games, o.seed, o.jobs, trace, o.progress);
+            done.emplace_back(mode, s.games);
+            if (!s.complete) break;
             printSummary(report, *mode, s);
         }
     } catch (const std::exception& e) {
         err << "pelvaro simulate: " << e.what() << '\n';
-        if (file.is_open()) {
-            file.close();
-            fs::remove(partial);
-        }
         return 1;
     }
-    if (file.is_open()) {
-        file.close();
-        std::error_code ec;
-        fs::rename(partial, o.trace, ec);
-        if (!file.good() || ec) {
-            err << "pelvaro simulate: cannot write trace file '" << o.trace << "'\n";
-            fs::remove(partial, ec);
-            return 2;
+    if (stopRequested()) {
+        uint64_t games = 0;
+        std::string perMode;
+        for (const auto& [mode, n] : done) {
+            games += n;
+            perMode += (perMode.empty() ? "" : ", ") + std::string(mode->name) + " " + std::to_string(n);
+        }
+        err << "pelvaro simulate: stopped by " << stopSignalName() << " after " << games << " games ("
+            << perMode << "), seed " << o.seed
+            << (file && !file->temporaryPath().empty() ? "; trace file not written" : "") << '\n';
+        return stoppedStatus();
+    }
+    if (file && !file->writeError().empty()) {
+        err << "pelvaro simulate: cannot write trace file '" << o.trace << "': " << file->writeError()
+            << '\n';
+        return 1;
+    }
+    if (file) {
+        std::string why;
+        if (!file->commit(why)) {
+            err << "pelvaro simulate: cannot write trace file '" << o.trace << "': " << why << '\n';
+            return 1;
         }
     }
     report << "seed " << o.seed << '\n';

@@ -20,8 +20,9 @@ struct SimulateOptions {
     uint64_t games = 0;
     uint64_t seed = 0;
     int jobs = 1;
-    std::string trace;      // empty: none; "-": standard output
-    bool progress = false;  // a progress bar on standard error
+    std::string trace;          // empty: none; "-": standard output
+    bool progress = false;      // a progress bar on standard error
+    bool announceSeed = false;  // say the seed on standard error before the first game
 };
 
 struct ModeStats {
@@ -29,11 +30,12 @@ struct ModeStats {
     uint64_t handsOwn = 0, handsOpponent = 0, handsHeld = 0;
     double tableSeconds = 0;  // the full engine: the games' length on the game's clock, summed
     double seconds = 0;
+    bool complete = true;  // false when a stop signal or a failed trace write ended it early
 };
 
 // Plays the games of one mode on `jobs` threads. Game i's results depend only on (seed, i),
 // so any number of jobs gives the same games; `trace`, when given, receives their lines in
-// game order.
+// game order. Stops early, and says so in `complete`, on a stop signal or when `trace` fails.
 ModeStats simulateMode(const ModeInfo& mode, Engine engine, GameSpeed speed, uint64_t games, uint64_t seed,
                        int jobs, std::ostream* trace, bool progress);
 

@@ -11,20 +11,6 @@ namespace pelvaro {
 
 // The storm's session: a restart, each event and what it does to the runtime.
 
-namespace {
-
-bool parseCard(const std::string& text, int& type, int& value) {
-    static const std::string ranks = "23456789TJQKA", suits = "SDCH";
-    if (text.size() != 2) return false;
-    const size_t r = ranks.find(text[0]), s = suits.find(text[1]);
-    if (r == std::string::npos || s == std::string::npos) return false;
-    value = int(r) + 2;
-    type = int(s) + 1;
-    return true;
-}
-
-}  // namespace
-
 using namespace storm_detail;
 
 StormSession::StormSession(Runtime::ScreenFactory build) : build_(std::move(build)) {}
@@ -144,7 +130,7 @@ std::vector<ObjectHandle> StormSession::objectsUnderCanvas() const {
 
 std::string StormSession::describe(ObjectHandle h, const std::vector<ObjectHandle>& objects) const {
     const SceneObject& o = rt_->scene.at(h);
-    if (o.hasCard && cardName(o.card).find('?') == std::string::npos) return "card " + cardName(o.card);
+    if (o.hasCard && cardText(o.card) != "?") return "card " + cardText(o.card);
     int k = 0;
     for (ObjectHandle other : objects) {
         if (other == h) break;
@@ -221,8 +207,10 @@ std::string StormSession::apply(const std::string& event) {
                 }
         } else if (cmd == "card") {
             std::string text;
-            int type = 0, value = 0;
-            if (!(in >> text) || !parseCard(text, type, value)) return bad();
+            if (!(in >> text)) return bad();
+            const std::optional<CardView> named = parseCardText(text);
+            if (!named) return bad();
+            const int type = named->CardType, value = named->CardValue;
             for (ObjectHandle h : objectsUnderCanvas()) {
                 const SceneObject& o = rt.scene.at(h);
                 if (o.hasCard && o.card.CardType == type && o.card.CardValue == value) {

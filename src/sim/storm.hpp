@@ -106,17 +106,19 @@ struct StormResult {
     std::string failure;               // what broke
     std::vector<std::string> session;  // the failing session's events, its restart first
     StormSession::Counts counts;
+    bool stopped = false;  // a stop signal ended it before its bound
 };
 
 // Draws and runs events until a bound is reached or an invariant breaks. The events depend
 // only on the seed, so a failure found with --seconds reappears with --events failedAt.
 StormResult runStorm(const StormOptions& options);
 
-// Runs a list of events in a fresh session; returns what broke first, or "".
+// Runs a list of events in a fresh session; returns what broke first, or "" (also when a stop
+// signal cut it short).
 std::string replayEvents(const std::vector<std::string>& events);
 
 // Drops events from a failing list while it still fails the same way, at most `budget`
-// replays; the restart at its head is kept.
+// replays (fewer on a stop signal); the restart at its head is kept.
 std::vector<std::string> shrinkEvents(std::vector<std::string> events, int budget = 2000);
 
 }  // namespace pelvaro

@@ -37,7 +37,7 @@ void StormSession::Tracker::onDeal() {
     const Scene& scene = session.rt_->scene;
     for (const auto& [key, c] : deal)
         if (scene.alive(c.handle))
-            fault("lost card: " + cardName(c.dealt) +
+            fault("lost card: " + cardText(c.dealt) +
                   " of the last deal is still on the table at the next deal");
     deal.clear();
     lastResolvedHand.clear();
@@ -53,7 +53,7 @@ void StormSession::Tracker::onDeal() {
             const CardView& v = scene.at(h).card;
             const int id = v.CardType * 15 + v.CardValue - 15;
             if (v.CardType < 1 || v.CardType > 4 || v.CardValue < 2 || v.CardValue > 14 || seen[size_t(id)])
-                fault("bad deal: " + cardName(v) + " is not a card of one full pack");
+                fault("bad deal: " + cardText(v) + " is not a card of one full pack");
             else
                 seen[size_t(id)] = true;
             if (!deal.emplace(keyOf(h), CardState{h, v}).second)
@@ -82,7 +82,7 @@ void StormSession::Tracker::onHandResolved(std::span<const CardView> cards, cons
         if (it == deal.end())
             fault("bad hand: a resolved card is not one of the deal's 52");
         else if (it->second.resolved)
-            fault("bad hand: " + cardName(it->second.dealt) + " was resolved twice");
+            fault("bad hand: " + cardText(it->second.dealt) + " was resolved twice");
         else
             it->second.resolved = true;
     }
@@ -170,7 +170,7 @@ std::string StormSession::checkMatch() {
     const bool handResolved = !m.currentHand().empty() && m.currentHand() == t.lastResolvedHand;
     for (const auto& [key, mask] : where) {
         const auto card = t.deal.find(key);
-        const std::string what = card != t.deal.end() ? cardName(card->second.dealt) : "an object";
+        const std::string what = card != t.deal.end() ? cardText(card->second.dealt) : "an object";
         if (std::popcount(mask) > 1 &&
             !(m.heldMode() && handResolved && mask == ((1u << kCurrent) | (1u << kHeld)))) {
             std::string in;
@@ -195,7 +195,7 @@ std::string StormSession::checkMatch() {
     // Each of the 52 cards of the deal in exactly one place.
     size_t creditedHeld = 0;
     for (const auto& [key, c] : t.deal) {
-        const std::string name = cardName(c.dealt);
+        const std::string name = cardText(c.dealt);
         if (!scene.alive(c.handle)) {
             if (!c.resolved) return "lost card: " + name + " was destroyed before its hand was resolved";
             if (!c.credited && !(t.ended && t.resetSinceEnd))
@@ -221,7 +221,7 @@ std::string StormSession::checkMatch() {
         if (!fault.empty() || h == templ) return;
         const auto w = where.find(keyOf(h));
         if (o.hasCard && w == where.end())
-            fault = "lost card: the card object " + cardName(o.card) + " (" + o.name + ") is in no list";
+            fault = "lost card: the card object " + cardText(o.card) + " (" + o.name + ") is in no list";
         if (o.name == Constants::TEMP_CARD && (w == where.end() || !(w->second & (1u << kDealing))))
             fault = "lost card: a face-down deal copy is not in dealingCardArr";
     });

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cards/card_notation.hpp"
 #include "sim/storm.hpp"
 
 namespace pelvaro {
@@ -19,15 +20,6 @@ const std::vector<std::string>& keyNames();
 std::optional<KeyPress> keyNamed(const std::string& name);
 
 inline constexpr float kFrame = 1.0f / 60.0f;
-
-inline std::string cardName(const CardView& c) {
-    static const char ranks[] = "??23456789TJQKA";
-    static const char suits[] = "?SDCH";
-    std::string s;
-    s += c.CardValue >= 2 && c.CardValue <= 14 ? ranks[c.CardValue] : '?';
-    s += c.CardType >= 1 && c.CardType <= 4 ? suits[c.CardType] : '?';
-    return s;
-}
 
 inline std::string fixed(double v, int digits) {
     char buf[64];

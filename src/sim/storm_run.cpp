@@ -7,6 +7,7 @@
 #define PELVARO_STORM_DEATH_CALLBACK 1
 #endif
 
+#include "sim/stop_signal.hpp"
 #include "sim/storm.hpp"
 #include "sim/storm_detail.hpp"
 
@@ -141,7 +142,7 @@ std::string StormSession::nextEvent(Random& rng) {
     if (r < 26) {  // a card of the human's row, often pressed twice as a person plays it
         const CardList& row = match_->seatCards(0);
         if (row.empty()) return pressAny();
-        const std::string e = "card " + cardName(scene.at(pick(row)).card);
+        const std::string e = "card " + cardText(scene.at(pick(row)).card);
         if (rng.range(0, 10) < 6) queued_ = e;
         return e;
     }
@@ -185,6 +186,10 @@ StormResult runStorm(const StormOptions& o) {
     __sanitizer_set_death_callback(printSessionOnDeath);
 #endif
     while (!(o.events && result.events >= o.events)) {
+        if (stopRequested()) {
+            result.stopped = true;
+            break;
+        }
         if (o.seconds > 0 &&
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= o.seconds)
             break;
@@ -220,6 +225,7 @@ StormResult runStorm(const StormOptions& o) {
 std::string replayEvents(const std::vector<std::string>& events) {
     StormSession s;
     for (const std::string& e : events) {
+        if (stopRequested()) return "";  // the caller sees the stop request and says so
         std::string fault = s.apply(e);
         if (!fault.empty()) return fault;
     }
@@ -232,8 +238,8 @@ std::vector<std::string> shrinkEvents(std::vector<std::string> events, int budge
     if (original.empty() || events.size() < 2) return events;
     auto fails = [&](const std::vector<std::string>& e) { return kind(replayEvents(e)) == original; };
     // Drop ever smaller runs of events (the restart at the head stays) while the failure stays.
-    for (size_t chunk = (events.size() - 1) / 2; chunk >= 1 && budget > 0; chunk /= 2) {
-        for (size_t i = 1; i < events.size() && budget > 0;) {
+    for (size_t chunk = (events.size() - 1) / 2; chunk >= 1 && budget > 0 && !stopRequested(); chunk /= 2) {
+        for (size_t i = 1; i < events.size() && budget > 0 && !stopRequested();) {
             std::vector<std::string> shorter(events.begin(), events.begin() + long(i));
             shorter.insert(shorter.end(), events.begin() + long(std::min(events.size(), i + chunk)),
                            events.end());
