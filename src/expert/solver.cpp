@@ -12,17 +12,28 @@ constexpr uint8_t kNoMove = 0xFF;
 
 // Bit extraction of a 13-bit lane by a 13-bit mask, from two small tables: the table key
 // keeps only the order of the remaining cards of a suit, not their ranks.
+// Depositing is the inverse: the low bits of x spread over the set bits of m.
 struct ExtractTables {
     uint8_t low[128][128];
     uint8_t high[64][64];
+    uint8_t depLow[128][128];
+    uint8_t depHigh[64][64];
     ExtractTables() {
         for (int m = 0; m < 128; ++m)
             for (int x = 0; x < 128; ++x) {
-                int out = 0, k = 0;
+                int out = 0, dep = 0, k = 0;
                 for (int b = 0; b < 7; ++b)
-                    if (m >> b & 1) out |= (x >> b & 1) << k++;
+                    if (m >> b & 1) {
+                        out |= (x >> b & 1) << k;
+                        dep |= (x >> k & 1) << b;
+                        ++k;
+                    }
                 low[x][m] = static_cast<uint8_t>(out);
-                if (m < 64 && x < 64) high[x][m] = static_cast<uint8_t>(out);
+                depLow[x][m] = static_cast<uint8_t>(dep);
+                if (m < 64 && x < 64) {
+                    high[x][m] = static_cast<uint8_t>(out);
+                    depHigh[x][m] = static_cast<uint8_t>(dep);
+                }
             }
     }
 };
@@ -31,6 +42,12 @@ const ExtractTables kExtract;
 inline uint64_t extract13(uint64_t x, uint64_t m) {
     return kExtract.low[x & 127][m & 127] |
            uint64_t{kExtract.high[(x >> 7) & 63][(m >> 7) & 63]} << std::popcount(m & 127);
+}
+
+inline uint64_t deposit13(uint64_t x, uint64_t m) {
+    const int lowCount = std::popcount(m & 127);
+    return kExtract.depLow[x & 127][m & 127] |
+           uint64_t{kExtract.depHigh[(x >> lowCount) & 63][(m >> 7) & 63]} << 7;
 }
 
 inline int highBit(CardSet s) { return 63 - std::countl_zero(s); }
@@ -121,22 +138,16 @@ CardSet Solver::representatives(CardSet legal, CardSet hand) const {
     CardSet tricks = 0;
     for (int i = 0; i < played_; ++i) tricks |= CardSet{1} << trick_[i];
     const CardSet others = ((h_[0] | h_[1] | h_[2] | h_[3]) & ~hand) | tricks;
-    // A card is a representative when the next lower live card of its suit is not the seat's.
-    // Walk each suit's live cards from low to high.
+    // A card is a representative when the next lower live card of its suit is not the seat's:
+    // in each suit's live cards packed together, the lowest of every run of the seat's.
     CardSet reps = 0;
-    for (int s = 1; s <= 4; ++s) {
-        const CardSet lane = suitSet(s);
-        CardSet mine = legal & lane;
+    for (int s = 0; s < 4; ++s) {
+        const int shift = s * 16 + 2;
+        const uint64_t mine = (legal >> shift) & 0x1FFF;
         if (!mine) continue;
-        CardSet live = (mine | others) & lane;
-        bool lowerIsMine = false;
-        while (live) {
-            const CardSet b = live & -live;
-            live ^= b;
-            const bool isMine = (mine & b) != 0;
-            if (isMine && !lowerIsMine) reps |= b;
-            lowerIsMine = isMine;
-        }
+        const uint64_t live = mine | ((others >> shift) & 0x1FFF);
+        const uint64_t packed = extract13(mine, live);
+        reps |= deposit13(packed & ~(packed << 1), live) << shift;
     }
     if (mode_ == Mode::AceRule) {
         const CardSet aces = CardSet{1} << cardBit(1, kAce) | CardSet{1} << cardBit(2, kAce) |
