@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 
+#include "expert/state_view.hpp"
 #include "rules/classic_player.hpp"
 #include "rules/match_state.hpp"
 
@@ -56,18 +57,6 @@ int Expert::chooseCard(const SeatView& view) {
 }
 
 namespace {
-
-ModeRules rulesOf(Mode mode) {
-    switch (mode) {
-        case Mode::SingleSir:
-            return {Crediting::EveryHand, false};
-        case Mode::DoubleSir:
-            return {Crediting::HeldPile, true};
-        case Mode::AceRule:
-            break;
-    }
-    return {Crediting::HeldPileAces, false};
-}
 
 // The deal played out by the classic players under `trump`, the caller leading; the caller's
 // side's hands minus the other side's.

@@ -16,6 +16,18 @@ Mode modeOf(ModeRules rules) {
     return Mode::AceRule;
 }
 
+ModeRules rulesOf(Mode mode) {
+    switch (mode) {
+        case Mode::SingleSir:
+            return {Crediting::EveryHand, false};
+        case Mode::DoubleSir:
+            return {Crediting::HeldPile, true};
+        case Mode::AceRule:
+            break;
+    }
+    return {Crediting::HeldPileAces, false};
+}
+
 SeatView seatViewOf(const MatchState& state, int seat, const GameRecord& record) {
     SeatView v;
     v.mode = modeOf(state.rules());
@@ -54,6 +66,24 @@ SeatView seatViewOf(const MatchState& state, int seat, const GameRecord& record)
 TrumpView trumpViewOf(const MatchState& state) {
     const int caller = state.trumpCaller();
     return {modeOf(state.rules()), caller, setOf(state.cards(caller))};
+}
+
+}  // namespace pelvaro::expert
+
+namespace pelvaro::expert {
+
+int hintCard(const MatchState& state, const GameRecord& record, Expert& expert) {
+    const int bit = expert.chooseCard(seatViewOf(state, 0, record));
+    const auto cards = state.cards(0);
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (cardBit(cards[i].CardType, cards[i].CardValue) == bit) return int(i);
+    return -1;
+}
+
+int32_t hintTrump(const MatchState& state, Expert& expert) {
+    // The human has seen the first five cards of the deal when he names the trump.
+    const auto cards = state.cards(0);
+    return expert.chooseTrump({modeOf(state.rules()), 0, setOf(cards.subspan(0, std::min<size_t>(5, cards.size())))});
 }
 
 }  // namespace pelvaro::expert

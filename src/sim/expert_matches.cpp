@@ -75,11 +75,6 @@ std::pair<int, int> playOne(ModeRules rules, const Deal& deal, const Player* pla
     return {state.userHandCount(), state.opponentHandCount()};
 }
 
-ModeRules rulesOf(expert::Mode m) {
-    if (m == expert::Mode::SingleSir) return {Crediting::EveryHand, false};
-    if (m == expert::Mode::DoubleSir) return {Crediting::HeldPile, true};
-    return {Crediting::HeldPileAces, false};
-}
 
 }  // namespace
 
@@ -101,7 +96,7 @@ MatchTally playExpertMatches(expert::Mode mode, const ExpertMatchOptions& o) {
             const Player second[4] = {o.opponents, o.seat0, o.opponents, o.own};
             for (int round = 0; round < (o.duplicate ? 2 : 1); ++round) {
                 for (int s = 0; s < 4; ++s) seats[s]->reseed(mixSeed(o.seed, i, uint64_t(8 + 4 * round + s)));
-                const auto [own, opponents] = playOne(rulesOf(mode), deal, round == 0 ? first : second, seats);
+                const auto [own, opponents] = playOne(expert::rulesOf(mode), deal, round == 0 ? first : second, seats);
                 if (round == 0)
                     tally(mine, own, opponents);
                 else
