@@ -71,5 +71,6 @@ int main(int argc, char** argv) {
         };
         report("every decision", ms);
         report("first hand", firstHand);
+        std::fflush(stdout);
     }
 }

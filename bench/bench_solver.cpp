@@ -74,7 +74,9 @@ int main(int argc, char** argv) {
         const Figures a = figures(valueMs), b = figures(allMs);
         std::printf("%-10s value of the deal   %8.2f %8.2f %8.2f %8.2f\n", names[int(mode)], a.median, a.p90,
                     a.p99, a.max);
+        std::fflush(stdout);
         std::printf("%-10s every first lead    %8.2f %8.2f %8.2f %8.2f\n", names[int(mode)], b.median, b.p90,
                     b.p99, b.max);
+        std::fflush(stdout);
     }
 }
