@@ -27,21 +27,15 @@ int main(int argc, char** argv) {
             uint8_t pack[52];
             int n = 0;
             for (CardSet u = kFullPack; u; u &= u - 1) pack[n++] = uint8_t(std::countr_zero(u));
-            for (int i = 51; i > 0; --i) std::swap(pack[i], pack[rng.below(i + 1)]);
+            for (int i = 51; i > 0; --i) std::swap(pack[i], pack[rng.range(0, i + 1)]);
             Position truth;
             truth.mode = mode;
-            truth.trump = rng.below(4) + 1;
-            truth.leader = rng.below(4);
+            truth.trump = rng.range(0, 4) + 1;
+            truth.leader = rng.range(0, 4);
             for (int i = 0; i < 52; ++i) truth.hands[i / 13] |= CardSet{1} << pack[i];
             SeatView views[4];
-            for (int s = 0; s < 4; ++s) {
-                views[s].mode = mode;
-                views[s].seat = s;
-                views[s].trump = truth.trump;
-                views[s].caller = truth.leader;
-                views[s].own = truth.hands[s];
-                views[s].leader = truth.leader;
-            }
+            for (int s = 0; s < 4; ++s)
+                views[s] = SeatView::atStart(mode, s, truth.trump, truth.leader, truth.hands[s]);
             for (int ply = 0; ply < 52; ++ply) {
                 const int seat = truth.toPlay();
                 const auto t0 = std::chrono::steady_clock::now();
@@ -49,18 +43,7 @@ int main(int argc, char** argv) {
                 const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
                 ms.push_back(t);
                 if (ply < 4) firstHand.push_back(t);
-                truth.hands[seat] &= ~(CardSet{1} << bit);
-                truth.trick[truth.played++] = uint8_t(bit);
-                for (SeatView& v : views) v.watchPlay(seat, bit);
-                if (truth.played == 4) {
-                    const int winner = handWinner(truth.trick, truth.leader, truth.trump);
-                    const int w = (winner - truth.leader + 4) % 4;
-                    const int d = creditHand(mode, truth.heldState, winner, valueOf(truth.trick[w]) == kAce,
-                                             std::popcount(truth.hands[0]));
-                    for (SeatView& v : views) v.watchHandEnd(winner, d, truth.heldState);
-                    truth.leader = winner;
-                    truth.played = 0;
-                }
+                playAndWatch(truth, views, bit);
             }
         }
         auto report = [&](const char* what, std::vector<double> v) {

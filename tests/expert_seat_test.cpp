@@ -30,32 +30,12 @@ struct RandomTable {
         truth.leader = int(rng() % 4);
         for (int s = 0; s < 4; ++s)
             for (int i = 0; i < 13; ++i) truth.hands[s] |= CardSet{1} << pack[size_t(s * 13 + i)];
-        for (int s = 0; s < 4; ++s) {
-            SeatView& v = views[size_t(s)];
-            v.mode = mode;
-            v.seat = s;
-            v.trump = truth.trump;
-            v.caller = truth.leader;
-            v.own = truth.hands[s];
-            v.leader = truth.leader;
-        }
+        for (int s = 0; s < 4; ++s)
+            views[size_t(s)] = SeatView::atStart(mode, s, truth.trump, truth.leader, truth.hands[s]);
         for (int k = 0; k < plies; ++k) {
-            const int seat = truth.toPlay();
             std::vector<int> legal;
             for (CardSet l = truth.legal(); l; l &= l - 1) legal.push_back(std::countr_zero(l));
-            const int bit = legal[rng() % legal.size()];
-            truth.hands[seat] &= ~(CardSet{1} << bit);
-            truth.trick[truth.played++] = uint8_t(bit);
-            for (SeatView& v : views) v.watchPlay(seat, bit);
-            if (truth.played == 4) {
-                const int winner = handWinner(truth.trick, truth.leader, truth.trump);
-                const int w = (winner - truth.leader + 4) % 4;
-                const int left = std::popcount(truth.hands[0]);
-                const int d = creditHand(mode, truth.heldState, winner, valueOf(truth.trick[w]) == kAce, left);
-                for (SeatView& v : views) v.watchHandEnd(winner, d, truth.heldState);
-                truth.leader = winner;
-                truth.played = 0;
-            }
+            playAndWatch(truth, views.data(), legal[rng() % legal.size()]);
         }
     }
 };

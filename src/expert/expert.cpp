@@ -87,7 +87,7 @@ int Expert::chooseTrump(const TrumpView& view) {
         int n = 0;
         for (CardSet u = unseen; u; u &= u - 1) rest[n++] = uint8_t(std::countr_zero(u));
         for (int i = n - 1; i > 0; --i) {
-            const int j = rng_.below(i + 1);
+            const int j = rng_.range(0, i + 1);
             std::swap(rest[i], rest[j]);
         }
         Deal deal;

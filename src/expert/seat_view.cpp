@@ -3,33 +3,6 @@
 #include <bit>
 
 namespace pelvaro::expert {
-namespace {
-
-uint64_t splitmix(uint64_t& x) {
-    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-}  // namespace
-
-Rng::Rng(uint64_t seed) {
-    for (uint64_t& s : s_) s = splitmix(seed);
-}
-
-uint64_t Rng::next() {
-    const uint64_t result = std::rotl(s_[1] * 5, 7) * 9;
-    const uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = std::rotl(s_[3], 45);
-    return result;
-}
-
 CardSet SeatView::seen() const {
     CardSet s = own;
     for (int k = 0; k < 4; ++k)
@@ -58,6 +31,23 @@ void SeatView::watchHandEnd(int winner, int delta, const HeldState& after) {
     heldState = after;
     leader = winner;
     played = 0;
+}
+
+void playAndWatch(Position& truth, SeatView* views, int bit) {
+    const int seat = truth.toPlay();
+    truth.hands[seat] &= ~(CardSet{1} << bit);
+    truth.trick[truth.played++] = uint8_t(bit);
+    for (int s = 0; s < 4; ++s) views[s].watchPlay(seat, bit);
+    if (truth.played < 4) return;
+    const int winner = handWinner(truth.trick, truth.leader, truth.trump);
+    const int w = (winner - truth.leader + 4) % 4;
+    const int delta = creditHand(truth.mode, truth.heldState, winner, valueOf(truth.trick[w]) == kAce,
+                                 std::popcount(truth.hands[0]));
+    if (delta > 0) truth.own += delta;
+    if (delta < 0) truth.opponents -= delta;
+    for (int s = 0; s < 4; ++s) views[s].watchHandEnd(winner, delta, truth.heldState);
+    truth.leader = winner;
+    truth.played = 0;
 }
 
 bool sampleDeal(const SeatView& view, Rng& rng, Position& out) {
@@ -100,7 +90,7 @@ bool sampleDeal(const SeatView& view, Rng& rng, Position& out) {
     int count = 0;
     for (CardSet u = unseen; u; u &= u - 1) cards[count++] = uint8_t(std::countr_zero(u));
     for (int i = count - 1; i > 0; --i) {
-        const int j = rng.below(i + 1);
+        const int j = rng.range(0, i + 1);
         const uint8_t t = cards[i];
         cards[i] = cards[j];
         cards[j] = t;
@@ -121,7 +111,7 @@ bool sampleDeal(const SeatView& view, Rng& rng, Position& out) {
             ++m;
         }
         if (m == 0) return false;  // cannot happen once the start was feasible
-        int r = rng.below(total), pick = 0;
+        int r = rng.range(0, total), pick = 0;
         while (r >= weight[pick]) r -= weight[pick++];
         const int i = choices[pick];
         --need[i];

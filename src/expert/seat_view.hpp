@@ -2,21 +2,13 @@
 // What one seat sees at the table, and deals of the cards it cannot see that agree with it.
 #include <cstdint>
 
+#include "cards/random.hpp"
 #include "expert/position.hpp"
 
 namespace pelvaro::expert {
 
-// A small random source of the expert's own (xoshiro256**), so that the expert's choices
-// depend only on its seed.
-class Rng {
-  public:
-    explicit Rng(uint64_t seed);
-    uint64_t next();
-    int below(int n) { return static_cast<int>(next() % static_cast<uint64_t>(n)); }
-
-  private:
-    uint64_t s_[4];
-};
+// The expert's random source: its choices depend only on its seed.
+using Rng = Random;
 
 // Everything a seat knows during play: its own cards, what every seat has played and in which
 // order, the hand in progress, the trump and its caller, the suits seats have shown they lack,
@@ -37,6 +29,18 @@ struct SeatView {
     int ownCount = 0, opponentCount = 0;
     HeldState heldState;
 
+    // A seat's view once the trump is named, before the first card.
+    static SeatView atStart(Mode mode, int seat, int trump, int caller, CardSet own) {
+        SeatView v;
+        v.mode = mode;
+        v.seat = seat;
+        v.trump = trump;
+        v.caller = caller;
+        v.own = own;
+        v.leader = caller;
+        return v;
+    }
+
     CardSet seen() const;     // own cards and every card played
     CardSet legal() const;    // what this seat may play, when it is its turn
     int toPlay() const { return (leader + played) & 3; }
@@ -46,6 +50,10 @@ struct SeatView {
     void watchPlay(int bySeat, int bit);
     void watchHandEnd(int winner, int delta, const HeldState& after);
 };
+
+// Plays `bit` for the seat to play of `truth`, resolves and credits the hand when it is
+// complete, and lets each of the four views watch. For tables kept on the compact position.
+void playAndWatch(Position& truth, SeatView* views, int bit);
 
 // Deals the cards `view` cannot see to the other seats at random: each seat gets exactly as
 // many as it holds, no card of a suit it has shown void in. The position is the view's, with
