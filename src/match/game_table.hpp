@@ -33,6 +33,8 @@ struct GameTable {
     // last-hand view with its button, and the hands so far in the leave-game view.
     ObjectHandle handWinnerText, btnLastHand, lastHandView, lastHandTitle, btnCloseLastHand, handsSoFarText;
     ObjectHandle lastHandCards[4], lastHandSeats[4];
+    // The expert's hint (a line and a button) and the review of a finished game.
+    ObjectHandle hintText, btnHint, btnReview, reviewView, reviewText, btnCloseReview;
 
     // Ours: what the table shows beyond the fields above, kept by the controller through
     // match/table_marks.hpp so that headless runs see it too.

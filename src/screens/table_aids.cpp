@@ -1,5 +1,7 @@
 #include "screens/table_aids.hpp"
 
+#include <algorithm>
+
 #include "screens/design_kit.hpp"
 
 namespace pelvaro {
@@ -23,6 +25,13 @@ void addTableAids(Runtime& rt, GameTable& t) {
                                "Last hand", slate, 18 * u);
     scene.setActive(t.btnLastHand, false);
 
+    t.btnHint = kit.button(t.centerPanel, "btnHint", {W / 2 - 90 * u, -H / 2 + 220 * u, 0}, 150 * u, 44 * u,
+                           "Hint (?)", slate, 18 * u);
+    scene.setActive(t.btnHint, false);
+    t.hintText = kit.label(t.centerPanel, "hintText", {0, -H / 2 + 232 * u, 0}, "",
+                           {.size = 20 * u, .color = gold, .bold = true, .shadow = true, .backdrop = plate});
+    scene.at(t.hintText).labelEnabled = false;
+
     t.lastHandView = kit.panel(canvas, "lastHandView", {0, 0, 0}, W, H, dim);
     const ObjectHandle view =
         kit.panel(t.lastHandView, "lastHandPanel", {0, 20 * u, 0}, 560 * u, 300 * u, paper, 22 * u);
@@ -38,6 +47,22 @@ void addTableAids(Runtime& rt, GameTable& t) {
     t.btnCloseLastHand =
         kit.button(view, "btnCloseLastHand", {0, -118 * u, 0}, 160 * u, 48 * u, "Close", blue, 20 * u);
     scene.setActive(t.lastHandView, false);
+
+    // The review, over everything but the leave-game view; its button under the result popup.
+    t.btnReview = kit.button(t.GameResultPopupView, "btnReview", {0, -200 * u, 0}, 240 * u, 50 * u,
+                             "Review the game", blue, 20 * u);
+    scene.setActive(t.btnReview, false);
+    t.reviewView = kit.panel(canvas, "reviewView", {0, 0, 0}, W, H, dim);
+    const ObjectHandle review =
+        kit.panel(t.reviewView, "reviewPanel", {0, 0, 0}, std::min(W - 40 * u, 1000 * u), H - 60 * u, paper, 22 * u);
+    scene.at(review).shadow = true;
+    kit.label(review, "reviewTitle", {0, H / 2 - 70 * u, 0}, "Your game, card by card",
+              {.size = 26 * u, .color = ink, .bold = true});
+    t.reviewText = kit.label(review, "reviewText", {-std::min(W - 40 * u, 1000 * u) / 2 + 30 * u, H / 2 - 110 * u, 0},
+                             "", {.size = 16 * u, .color = ink, .left = true});
+    t.btnCloseReview =
+        kit.button(review, "btnCloseReview", {0, -H / 2 + 64 * u, 0}, 160 * u, 46 * u, "Close", blue, 20 * u);
+    scene.setActive(t.reviewView, false);
 
     // Beside the leave-game view: the hands won so far, one line each.
     const ObjectHandle list =
