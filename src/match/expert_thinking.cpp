@@ -58,7 +58,9 @@ int32_t ExpertThinking::hintTrump(const MatchState& state) {
     return expert::hintTrump(state, *expert_);
 }
 
-void ExpertThinking::startHint(const MatchState& state, const GameRecord& record) { startCard(state, record, 0); }
+void ExpertThinking::startHint(const MatchState& state, const GameRecord& record) {
+    startCard(state, record, 0);
+}
 
 void ExpertThinking::startReview(ModeRules rules, const GameRecord& record) {
     finish();

@@ -38,14 +38,12 @@ struct GameTable {
 
     // Ours: what the table shows beyond the fields above, kept by the controller through
     // match/table_marks.hpp so that headless runs see it too.
-    ObjectHandle turnRing;    // behind the seat whose turn it is
-    ObjectHandle turnPrompt;  // over the human's row while he is to play
+    ObjectHandle turnRing;                                         // behind the seat whose turn it is
+    ObjectHandle turnPrompt;                                       // over the human's row while he is to play
     std::array<ObjectHandle, 5> userPileStack, opponentPileStack;  // one back per hand, up to five
     ObjectHandle userHandUnit, opponentHandUnit;                   // "hand" or "hands"
     ObjectHandle resultScoreLine;                                  // the final counts in the result popup
     ObjectHandle trumpCallerText;                                  // who called the trump
 };
-
-
 
 }  // namespace pelvaro

@@ -126,7 +126,8 @@ void HeldModeController::collectHeldHands(int receiver, int hands) {
 void HeldModeController::removeUnassignCards() {
     // The collected cards, last to first; hands held since (none at one speed) stay held.
     for (size_t k = collectedCards; k-- > 0;) rt.scene.destroy(unAssignHandCardArr[k]);
-    unAssignHandCardArr.erase(unAssignHandCardArr.begin(), unAssignHandCardArr.begin() + ptrdiff_t(collectedCards));
+    unAssignHandCardArr.erase(unAssignHandCardArr.begin(),
+                              unAssignHandCardArr.begin() + ptrdiff_t(collectedCards));
     collectedCards = 0;
 }
 

@@ -16,8 +16,6 @@ MatchController::MatchController(Runtime& runtime, const GameTable& t, const Mod
       mode_(mode),
       timings_(scaledTimings(mode.timings, runtime.settings.speed)) {}
 
-
-
 void MatchController::onCreate() {
     registerInstance();
     addOneCardToDeckForGetPosition();
@@ -276,8 +274,9 @@ void MatchController::showReviewWhenReady() {
         }
         text += "\n";
     }
-    text += turningPoints ? std::to_string(turningPoints) + (turningPoints == 1 ? " turning point" : " turning points")
-                          : std::string("No card of yours lost anything.");
+    text += turningPoints
+                ? std::to_string(turningPoints) + (turningPoints == 1 ? " turning point" : " turning points")
+                : std::string("No card of yours lost anything.");
     setText(reviewText, text);
 }
 
@@ -384,7 +383,8 @@ bool MatchController::expertAt(int seat) const {
 }
 
 ExpertThinking& MatchController::thinking() {
-    if (!thinking_) thinking_ = std::make_unique<ExpertThinking>(rt.threads, gameSeed(dealSeed_, nextSeededGame_));
+    if (!thinking_)
+        thinking_ = std::make_unique<ExpertThinking>(rt.threads, gameSeed(dealSeed_, nextSeededGame_));
     return *thinking_;
 }
 
@@ -506,12 +506,13 @@ void MatchController::showLastHandCards() {
         rt.scene.at(lastHandCards[i]).sprite = cardFaceName(c.CardType, c.CardValue);
         rt.scene.at(lastHandCards[i]).tint =
             c.CardType == hukamType ? GlobalVariable::HUKUM_CARD_COLOR : GlobalVariable::WHITE_CARD_COLOR;
-        setText(lastHandSeats[i],
-                std::string(seatName(c.userPosition)) + (c.userPosition == winner.userPosition ? " \u2605" : ""));
+        setText(lastHandSeats[i], std::string(seatName(c.userPosition)) +
+                                      (c.userPosition == winner.userPosition ? " \u2605" : ""));
     }
-    setText(lastHandTitle, "Hand " + std::to_string(handsWon_) + ": " +
-                               (winner.userPosition == 0 ? std::string("you win it")
-                                                         : std::string(seatName(winner.userPosition)) + " wins it"));
+    setText(lastHandTitle,
+            "Hand " + std::to_string(handsWon_) + ": " +
+                (winner.userPosition == 0 ? std::string("you win it")
+                                          : std::string(seatName(winner.userPosition)) + " wins it"));
 }
 
 void MatchController::showHandsSoFar() {
@@ -521,7 +522,8 @@ void MatchController::showHandsSoFar() {
     for (int k = 0; k < handsWon_; ++k) {
         const CardView& w = handWinners_[size_t(k)];
         const std::string card = cardText(w);
-        text += std::to_string(k + 1) + ". " + seatName(w.userPosition) + " with " + card.substr(0, card.size() - 1) +
+        text += std::to_string(k + 1) + ". " + seatName(w.userPosition) + " with " +
+                card.substr(0, card.size() - 1) +
                 kSuitSymbols[w.CardType >= 1 && w.CardType <= 4 ? w.CardType : 0] + "\n";
     }
     setText(handsSoFarText, text);

@@ -228,7 +228,7 @@ class MatchController : public Component, protected GameTable {
     bool seeded_ = false;
     uint64_t dealSeed_ = 0, nextSeededGame_ = 0;
     Random gameRandom_{0};
-    std::array<CardView, 4> lastHand_{};  // the last hand won, in play order
+    std::array<CardView, 4> lastHand_{};                 // the last hand won, in play order
     std::array<CardView, kCardsPerSeat> handWinners_{};  // each hand's winning card so far
     int handsWon_ = 0;
 
@@ -254,9 +254,9 @@ class MatchController : public Component, protected GameTable {
     int countdownShown = -1;
 
     // Ours: what the table shows of whose turn it is and of the counts (screens/table_marks).
-    int turnPendingSeat = -1;  // the seat whose turn step is scheduled and has not run
-    double countdownFrom = 0;  // when GameState last became 1
-    int turnShown = -2;        // the seat the turn marks show (-1 nobody, -2 not known)
+    int turnPendingSeat = -1;      // the seat whose turn step is scheduled and has not run
+    double countdownFrom = 0;      // when GameState last became 1
+    int turnShown = -2;            // the seat the turn marks show (-1 nobody, -2 not known)
     int handsShown[2] = {-1, -1};  // the counts the side panels' marks show
     void showTurnMarks();
     void showHandCounts();

@@ -4,9 +4,9 @@
 
 #include "cards/winning_card.hpp"
 #include "match/match_controller.hpp"
+#include "match/table_marks.hpp"
 #include "play/computer_player.hpp"
 #include "play/user_card_sort.hpp"
-#include "match/table_marks.hpp"
 #include "rules/classic_player.hpp"
 
 namespace pelvaro {
