@@ -114,9 +114,8 @@ TEST(MatchExperts, TheReviewJudgesEveryHandOfAFinishedGame) {
     ASSERT_TRUE(t.match->showReview());
     t.driver.advance(0.5);
     const std::string& text = t.rt.scene.at(g.reviewText).text;
-    size_t lines = 0;
-    for (char c : text) lines += c == '\n';
-    EXPECT_EQ(lines, 13u) << text;
+    for (int hand = 1; hand <= 13; ++hand)
+        EXPECT_NE(text.find(std::to_string(hand) + ". "), std::string::npos) << "hand " << hand << ": " << text;
     EXPECT_NE(text.find("you played"), std::string::npos) << text;
     EXPECT_TRUE(t.match->waitsForHuman());
     EXPECT_TRUE(t.match->hideReview());

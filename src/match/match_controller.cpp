@@ -252,31 +252,40 @@ void MatchController::showReviewWhenReady() {
     // One line a hand: who won it, and the verdict on the human's card there.
     const bool everyHand = !mode_.rules.held();
     auto worth = [everyHand](int value) {
-        return everyHand ? std::to_string(expert::ownHandsOf(value)) + " hands for your side"
-                         : (value > 0 ? "+" : "") + std::to_string(value) + " for your side";
+        return everyHand ? std::to_string(expert::ownHandsOf(value)) + " hands"
+                         : std::string(value > 0 ? "+" : "") + std::to_string(value);
+    };
+    auto face = [](const CardView& c) {
+        static const char* const kSuitSymbols[5] = {"", "\u2660", "\u2666", "\u2663", "\u2665"};
+        const std::string t = cardText(c);
+        return t.substr(0, t.size() - 1) + kSuitSymbols[c.CardType >= 1 && c.CardType <= 4 ? c.CardType : 0];
     };
     std::string text;
     int turningPoints = 0;
+    bool estimated = false;
     for (size_t h = 0; h < review->hands.size(); ++h) {
         const expert::ReviewHand& hand = review->hands[h];
         text += std::to_string(h + 1) + ". " + seatName(hand.winner) + (hand.winner == 0 ? " win" : " wins");
         if (hand.verdict >= 0) {
             const expert::CardVerdict& v = review->verdicts[size_t(hand.verdict)];
-            text += "; you played " + cardText(v.played);
+            text += "  \u00B7  you played " + face(v.played);
             if (v.turningPoint()) {
                 ++turningPoints;
-                text += ": best was " + cardText(v.bestCard) + ", keeping " + worth(v.best) + "; this kept " +
-                        worth(v.kept) + "  \u25C0 turning point";
+                text += ": best was " + face(v.bestCard) + " (" + worth(v.best) + "), yours kept " + worth(v.kept) +
+                        "  \u25C0 turning point";
             } else {
-                text += ", as good as any: it keeps " + worth(v.kept);
+                text += ", as good as any (" + worth(v.kept) + ")";
             }
-            if (!v.exact) text += " (estimated)";
+            if (!v.exact) text += " ~";
+            estimated |= !v.exact;
         }
         text += "\n";
     }
-    text += turningPoints
-                ? std::to_string(turningPoints) + (turningPoints == 1 ? " turning point" : " turning points")
-                : std::string("No card of yours lost anything.");
+    text += everyHand ? "\nHands: what your side ends with when everyone plays perfectly from there."
+                      : "\nFigures: your side's hands minus the opponents' at the end, everyone playing perfectly.";
+    if (estimated) text += "\n~ estimated: the deal was still too large to solve to the end.";
+    text += "\n" + (turningPoints ? std::to_string(turningPoints) + (turningPoints == 1 ? " turning point." : " turning points.")
+                                   : std::string("No card of yours gave anything away."));
     setText(reviewText, text);
 }
 

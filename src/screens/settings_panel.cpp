@@ -44,7 +44,7 @@ SettingsPanel::SettingsPanel(Runtime& runtime) : Component(runtime) {
     speed_ = row(0, "btnSpeed", "Game speed");
     skipIntro_ = row(1, "btnSkipIntro", "Skip player search and countdown");
     forced_ = row(2, "btnForcedCard", "Play my only playable card");
-    aids_ = row(3, "btnTableAids", "Table aids: winners, last hand, hint, review");
+    aids_ = row(3, "btnTableAids", "Hint, review, last hand");
     opponents_ = row(4, "btnOpponents", "Opponents");
     partner_ = row(5, "btnPartner", "Partner");
     sound_ = row(6, "btnSound", "Sound (M)");
