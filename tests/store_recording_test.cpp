@@ -89,7 +89,7 @@ TEST_F(Recording, AFinishedGameIsStoredWithEveryFieldAndItsSeedDealsItAgain) {
     ASSERT_TRUE(watch.ended);
     const auto games = store->games();
     ASSERT_EQ(games.size(), 1u) << store->notice();
-    const GameRecord& g = games[0];
+    const StoredGame& g = games[0];
     EXPECT_EQ(g.mode, "double-sir");
     EXPECT_EQ(g.seed, 42u);
     EXPECT_EQ(g.trumpCaller, watch.caller);
