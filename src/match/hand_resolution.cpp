@@ -21,6 +21,7 @@ const MatchEvent* find(const MatchEvents& events, MatchEvent::Kind kind) {
 void SingleSir::calculateHandWinner() {
     Scene& scene = rt.scene;
     const MatchEvents events = state_.resolveHand();
+    record_.note(events, state_.hand());
     const CardView winner = find(events, MatchEvent::Kind::HandWon)->card;
     cue(Sound::HandWon);
     if (!userCardArr.empty()) invokeTurn(winner.userPosition, timings_.winnerLead);
@@ -46,7 +47,7 @@ void SingleSir::removeCurrentHandCardAfterAnimationComplete() {
         rt.scene.destroy(currentHandCardArr.back());
         currentHandCardArr.pop_back();
     }
-    state_.creditHand();
+    record_.note(state_.creditHand());
     showTurnMarks();  // the winner's lead may be pending
     checkGameEnd();
 }
@@ -54,6 +55,7 @@ void SingleSir::removeCurrentHandCardAfterAnimationComplete() {
 void HeldModeController::calculateHandWinner() {
     Scene& scene = rt.scene;
     const MatchEvents events = state_.resolveHand();
+    record_.note(events, state_.hand());
     const CardView winner = find(events, MatchEvent::Kind::HandWon)->card;
     cue(Sound::HandWon);
     lastHandWinnerPosition = winner.userPosition;
@@ -81,6 +83,7 @@ void HeldModeController::removeCurrentHandCardAfterAnimationComplete() {
     currentHandCardArr.clear();  // the cards stay on the held pile
     const int cardsLeft = int(userCardArr.size());
     const MatchEvents events = state_.creditHand();
+    record_.note(events);
     const MatchEvent* collected = find(events, MatchEvent::Kind::PileCollected);
     show(crownImage, true);
     const float w = scene.at(userSeat).width;
@@ -123,7 +126,8 @@ void HeldModeController::collectHeldHands(int receiver, int hands) {
 void HeldModeController::removeUnassignCards() {
     // The collected cards, last to first; hands held since (none at one speed) stay held.
     for (size_t k = collectedCards; k-- > 0;) rt.scene.destroy(unAssignHandCardArr[k]);
-    unAssignHandCardArr.erase(unAssignHandCardArr.begin(), unAssignHandCardArr.begin() + ptrdiff_t(collectedCards));
+    unAssignHandCardArr.erase(unAssignHandCardArr.begin(),
+                              unAssignHandCardArr.begin() + ptrdiff_t(collectedCards));
     collectedCards = 0;
 }
 
@@ -141,6 +145,10 @@ void MatchController::checkGameEnd() {
     rt.tweens.scale(GameResultPopupView, {0, 0, z}, 0);
     rt.tweens.scale(GameResultPopupView, {1, 1, z}, float(timings_.resultPopup));
     const char* text = state_.resultText();
+    record_.userHandCount = state_.userHandCount();
+    record_.opponentHandCount = state_.opponentHandCount();
+    record_.unAssignHandCount = state_.heldHands();
+    record_.result = text;
     if (userHandCount != opponentHandCount) cue(userHandCount > opponentHandCount ? Sound::Win : Sound::Loss);
     setText(gameResultText, text);
     showFinalScore(rt.scene, *this, userHandCount, opponentHandCount, heldHands());

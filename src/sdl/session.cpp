@@ -123,6 +123,9 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
     s->scene_ = std::make_unique<SceneRenderer>(s->renderer_, *s->fonts_, *s->art_);
     s->scene_->setSmoothTurns(o.smoothTurns);
     s->rt_ = std::make_unique<Runtime>(*s->platform_, o.screens ? o.screens : buildScreen, o.width, o.height);
+#ifndef __EMSCRIPTEN__
+    s->rt_->threads = true;  // the experts think off the frame loop
+#endif
     s->updateView();
     s->rt_->loadScreen(o.startScreen);
     return s;
