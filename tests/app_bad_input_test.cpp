@@ -66,12 +66,14 @@ TEST(AppBadInput, OneClearLineAndAnExitStatus) {
          {"simulate", "--mode", "all", "--games", "5", "--trace", missing},
          2,
          {},
-         {missing, missing + ".partial"}},
+         {missing}},
         {"simulate, trace onto a directory",
          {"simulate", "--mode", "all", "--games", "5", "--trace", existingDir},
-         2,
-         {},
-         {existingDir + ".partial"}},
+         2},
+        {"stats, an empty data folder", {"stats", "--data-dir", ""}, 2},
+        {"the window, an empty data folder", {"--data-dir", "", "--no-save"}, 2},
+        {"stats after the window's data folder", {"--data-dir", existingDir, "stats"}, 2},
+        {"stats, unknown flag", {"stats", "--csv"}, 2},
         {"storm, seconds abc", {"storm", "--seconds", "abc"}, 2},
         {"storm, seconds 0", {"storm", "--seconds", "0"}, 2},
         {"storm, seconds -1", {"storm", "--seconds", "-1"}, 2},
@@ -163,6 +165,8 @@ TEST(AppBadInput, OneClearLineAndAnExitStatus) {
         })) << "a byte that is not text on standard error";
         EXPECT_EQ(o.out, "");
         for (const std::string& p : c.absent) EXPECT_FALSE(fs::exists(p)) << p << " was left behind";
+        for (const auto& e : fs::recursive_directory_iterator(dir))  // a temporary trace file
+            EXPECT_NE(e.path().filename().string()[0], '.') << e.path() << " was left behind";
     }
     fs::remove_all(dir);
 }

@@ -140,8 +140,9 @@ TEST(TableMarks, TheDrawAndTheDealLandInSightBesideTheirSeats) {
         Table tb(3, uint64_t(1), size.w, size.h);
         const GameTable& t = tb.objects();
         const float W = float(size.w), H = float(size.h);
-        const SceneObject& card = tb.obj(t.cardTemplate);
-        const SceneObject& back = tb.obj(t.backsideCardObj);
+        // Sizes copied out: the object pool may grow, and a reference into it would dangle.
+        const Vec3 card{tb.obj(t.cardTemplate).width, tb.obj(t.cardTemplate).height, 0};
+        const Vec3 back{tb.obj(t.backsideCardObj).width, tb.obj(t.backsideCardObj).height, 0};
 
         // The draw: each spade, grown as the highlight makes it, leaves its seat's face clear.
         ASSERT_TRUE(tb.runUntil([&] { return tb.match->trumpCaller() >= 0; }));
@@ -151,7 +152,7 @@ TEST(TableMarks, TheDrawAndTheDealLandInSightBesideTheirSeats) {
             const ObjectHandle spade = tb.match->drawCards()[size_t(seat)];
             const float avatar = tb.obj(seatPanel(t, seat)).height;
             const Rect face = rectOf(tb, seatPanel(t, seat), avatar, avatar);
-            const Rect drawn = rectOf(tb, spade, card.width * 1.2f, card.height * 1.2f);
+            const Rect drawn = rectOf(tb, spade, card.x * 1.2f, card.y * 1.2f);
             EXPECT_LT(overlap(face, drawn), 0.2f * face.area()) << "the spade covers seat " << seat << "'s face";
             EXPECT_GE(drawn.x0, 0) << seat;
             EXPECT_LE(drawn.x1, W) << seat;
@@ -166,10 +167,10 @@ TEST(TableMarks, TheDrawAndTheDealLandInSightBesideTheirSeats) {
         for (ObjectHandle copy : copies) {
             const ObjectHandle seat = tb.obj(copy).parent;
             const Vec3 p = tb.pos(copy), s = tb.pos(seat);
-            EXPECT_GE(p.x - back.width / 2, -1e-3f);
-            EXPECT_LE(p.x + back.width / 2, W + 1e-3f);
-            EXPECT_GE(p.y - back.height / 2, -1e-3f);
-            EXPECT_LE(p.y + back.height / 2, H + 1e-3f);
+            EXPECT_GE(p.x - back.x / 2, -1e-3f);
+            EXPECT_LE(p.x + back.x / 2, W + 1e-3f);
+            EXPECT_GE(p.y - back.y / 2, -1e-3f);
+            EXPECT_LE(p.y + back.y / 2, H + 1e-3f);
             const Vec3 outward = seat == t.userSeat    ? Vec3{-5, -4, 0}
                                  : seat == t.user1Seat ? Vec3{1, 0, 0}
                                  : seat == t.user2Seat ? Vec3{0, 1, 0}
@@ -182,10 +183,10 @@ TEST(TableMarks, TheDrawAndTheDealLandInSightBesideTheirSeats) {
         }
 
         // The crown, wherever it comes to rest beside a hand's winner.
-        const SceneObject& crown = tb.obj(t.crownImage);
         Autoplay autoplay(*tb.match);
         int rested = 0;
         tb.runUntil([&] {
+            const SceneObject& crown = tb.obj(t.crownImage);
             if (crown.active && !tb.rt.tweens.hasTween(t.crownImage, TweenKind::Move)) {
                 ++rested;
                 const Rect r = rectOf(tb, t.crownImage, crown.width, crown.height);

@@ -35,8 +35,8 @@ struct TempDir {
     fs::path db() const { return path / "pelvaro.db"; }
 };
 
-GameRecord sampleGame(int own, int opponents, int held = 0, const char* mode = "double-sir") {
-    GameRecord g;
+StoredGame sampleGame(int own, int opponents, int held = 0, const char* mode = "double-sir") {
+    StoredGame g;
     g.mode = mode;
     g.seed = 0xfedcba9876543210ULL;  // above the signed range: the bits must survive
     g.startedAt = 1766545200000;
@@ -62,7 +62,7 @@ std::vector<char> bytes(const fs::path& p) {
 TEST(Store, GamesAndSettingsComeBackWholeAfterReopening) {
     TempDir dir;
     const fs::path file = dir.path / "new" / "deeper" / "pelvaro.db";  // the folder is made
-    GameRecord a = sampleGame(7, 6), b = sampleGame(0, 0, 0, "ace-rule");
+    StoredGame a = sampleGame(7, 6), b = sampleGame(0, 0, 0, "ace-rule");
     b.abandoned = true;
     b.result.clear();
     b.hands.clear();
@@ -313,9 +313,9 @@ TEST(Statistics, FiguresFromATableOfGames) {
         {12, 0, "double-sir"},       // win, not all thirteen
         {6, 7, "ace-rule"},          // loss
     };
-    std::vector<GameRecord> games;
+    std::vector<StoredGame> games;
     for (const Row& r : rows) {
-        GameRecord g = sampleGame(r.own, r.opp, 0, r.mode);
+        StoredGame g = sampleGame(r.own, r.opp, 0, r.mode);
         g.abandoned = r.abandoned;
         games.push_back(g);
     }

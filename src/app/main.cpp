@@ -16,6 +16,8 @@
 #include <string>
 
 #include "app/stats_command.hpp"
+#include "app/expert_simulate.hpp"
+#include "app/solve_command.hpp"
 #include "match/mode_table.hpp"
 #include "sdl/sound_synth.hpp"
 #include "sdl/window.hpp"
@@ -230,15 +232,15 @@ int main(int argc, char** argv) {
                    "Draw N frames of the busiest table offscreen and report timings");
     std::string dataDir;
     bool noSave = false;
-    auto* dataDirOption = app.add_option("--data-dir", dataDir,
+    app.add_option("--data-dir", dataDir,
                    "Keep settings and games played in DIR (default $XDG_DATA_HOME/pelvaro, else "
                    "~/.local/share/pelvaro)");
     app.add_flag("--no-save", noSave, "Keep nothing of this run");
 
     const std::vector<CLI::Option*> windowOptions = {app.get_option("--size"), app.get_option("--seed"),
                                                      app.get_option("--screenshot"), app.get_option("--mode"),
-                                                     app.get_option("--bench-frames"),
-                                                     app.get_option("--sound-check")};
+                                                     app.get_option("--bench-frames"), app.get_option("--sound-check"),
+                                                     app.get_option("--data-dir"), app.get_option("--no-save")};
 
     auto* simulate = app.add_subcommand("simulate", "Play whole games headless, the computer in every seat");
     std::string simMode;
@@ -252,6 +254,13 @@ int main(int argc, char** argv) {
     simulate->add_option("--jobs", jobs, "Threads to play on (default 1)");
     simulate->add_option("--trace", tracePath,
                          "Write one JSON line per game to FILE ('-' for standard output)");
+    ExpertFlags expertFlags;
+    simulate->add_option("--own", expertFlags.own, "The own side's computer players: classic (default) or expert");
+    simulate->add_option("--opponents", expertFlags.opponents, "The opponents: classic (default) or expert");
+    simulate->add_option("--seat0", expertFlags.seat0, "Seat 0's autoplay: classic or expert (default: as --own)");
+    simulate->add_option("--samples", expertFlags.samples, "Deals an expert solves per decision (default 20)");
+    simulate->add_flag("--duplicate", expertFlags.duplicate,
+                       "Play each deal twice, the sides' players swapped; report the own side's win rate");
     std::string engine = "full", speed = "normal";
     simulate->add_option("--speed", speed, "Table speed of the full engine: slow, normal, fast or instant");
     simulate->add_option(
@@ -274,8 +283,12 @@ int main(int argc, char** argv) {
     auto* stats = app.add_subcommand("stats", "Print the statistics of the games kept");
     std::string statsDataDir;
     bool statsJson = false;
-    auto* statsDataDirOption = stats->add_option("--data-dir", statsDataDir, "The folder the games are kept in");
+    stats->add_option("--data-dir", statsDataDir, "The folder the games are kept in");
     stats->add_flag("--json", statsJson, "Print JSON instead of a table");
+    auto* solve = app.add_subcommand(
+        "solve", "Read a position as JSON on standard input; print the exact value of each legal card");
+    std::string solveMode;
+    solve->add_option("--mode", solveMode, "single-sir, double-sir or ace-rule")->required();
 
     try {
         app.parse(argc, argv);
@@ -284,12 +297,12 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return usageError(e.what());
     }
-    for (const CLI::App* sub : {simulate, storm, stats})
+    for (const CLI::App* sub : {simulate, storm, stats, solve})
         if (*sub)
             if (const std::string why = misplacedOption(windowOptions, sub); !why.empty())
                 return usageError(why);
     // An empty value is a mistake, not a request for the default.
-    for (const CLI::App* from : {&app, simulate, storm, stats})
+    for (const CLI::App* from : {&app, simulate, storm, stats, solve})
         for (const CLI::Option* opt : from->get_options())
             if (opt->count() > 0 && opt->get_type_size() != 0 && opt->results().size() == 1 &&
                 opt->results()[0].empty())
@@ -336,6 +349,9 @@ int main(int argc, char** argv) {
             return usageError("--jobs must be from 1 to " + std::to_string(kMaxJobs));
         if (!tracePath.empty() && tracePath != "-" && std::filesystem::is_directory(tracePath))
             return usageError("--trace names a directory, not a file: '" + tracePath + "'");
+        if (expertFlags.any())
+            return checkedOutput(runExpertSimulate(expertFlags, simMode, o.games, o.seed, jobs, !tracePath.empty(),
+                                                   std::cout, std::cerr));
         o.jobs = jobs;
         o.trace = tracePath;
         o.progress = isatty(STDERR_FILENO) != 0;
@@ -343,11 +359,10 @@ int main(int argc, char** argv) {
         return checkedOutput(runSimulate(o, std::cout, std::cerr));
     }
 
-    if (*stats)
-        return checkedOutput(
-            runStatsCommand(statsDataDir.empty() ? dataDir : statsDataDir, statsJson, std::cout, std::cerr));
+    if (*stats) return checkedOutput(runStatsCommand(statsDataDir, statsJson, std::cout, std::cerr));
 
     if (!soundCheckDir.empty()) return checkedOutput(runSoundCheck(soundCheckDir));
+    if (*solve) return checkedOutput(runSolveCommand(solveMode, std::cin, std::cout, std::cerr));
     if (*storm) {
         installStopHandlers();
         return checkedOutput(runStormCommand(stormSeconds, stormSeed, stormEvents, stormShrink, stormReplay,

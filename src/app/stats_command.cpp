@@ -61,8 +61,8 @@ int runStatsCommand(const std::string& dataDir, bool json, std::ostream& out, st
     const bool exists = std::filesystem::exists(file);
     if (!store->movedAside().empty() || (exists && store->mode() == Store::Mode::Off)) return 1;
     // Only the modes this program plays (a newer one may have kept others), as the screen shows.
-    std::vector<GameRecord> games = store->games();
-    std::erase_if(games, [](const GameRecord& g) { return !modeOfCliName(g.mode); });
+    std::vector<StoredGame> games = store->games();
+    std::erase_if(games, [](const StoredGame& g) { return !modeOfCliName(g.mode); });
     const Statistics s = computeStatistics(games);
     if (json) {
         nlohmann::json j;

@@ -12,6 +12,8 @@ struct SeatLanding {
     float dxOfW, dyOfW, rotation;
 };
 constexpr SeatLanding kLanding[4] = {{0, -0.04f, 180}, {0.05f, 0, 270}, {0, 0.04f, 0}, {-0.05f, 0, 90}};
+// How often a turn looks again for an expert's card that was not ready.
+constexpr double kExpertWait = 0.05;
 }  // namespace
 
 void MatchController::computerTurn(int seat) {
@@ -23,7 +25,18 @@ void MatchController::computerTurn(int seat) {
     Scene& scene = rt.scene;
     if (seatCards(seat).empty() || state_.toPlay() != seat) return;  // nothing to play, or not now
     PairList& plan = *planOf(seat);
-    const int index = classicCardChoice(state_, seat, plan);
+    int index = 0;
+    if (expertAt(seat)) {
+        thinking().startCard(state_, record_, seat);  // under way already, unless the turn came first
+        const std::optional<int> chosen = thinking().card(state_, seat);
+        if (!chosen) {  // still thinking: the table waits for it
+            invokeTurn(seat, kExpertWait);
+            return;
+        }
+        index = *chosen;
+    } else {
+        index = classicCardChoice(state_, seat, plan);
+    }
     strikeFromPlan(plan, state_.cards(seat)[size_t(index)]);
     const ObjectHandle c = playFromSeat(seat, index);
 

@@ -33,17 +33,17 @@ struct GameTable {
     // last-hand view with its button, and the hands so far in the leave-game view.
     ObjectHandle handWinnerText, btnLastHand, lastHandView, lastHandTitle, btnCloseLastHand, handsSoFarText;
     ObjectHandle lastHandCards[4], lastHandSeats[4];
+    // The expert's hint (a line and a button) and the review of a finished game.
+    ObjectHandle hintText, btnHint, btnReview, reviewView, reviewText, btnCloseReview;
 
     // Ours: what the table shows beyond the fields above, kept by the controller through
     // match/table_marks.hpp so that headless runs see it too.
-    ObjectHandle turnRing;    // behind the seat whose turn it is
-    ObjectHandle turnPrompt;  // over the human's row while he is to play
+    ObjectHandle turnRing;                                         // behind the seat whose turn it is
+    ObjectHandle turnPrompt;                                       // over the human's row while he is to play
     std::array<ObjectHandle, 5> userPileStack, opponentPileStack;  // one back per hand, up to five
     ObjectHandle userHandUnit, opponentHandUnit;                   // "hand" or "hands"
     ObjectHandle resultScoreLine;                                  // the final counts in the result popup
     ObjectHandle trumpCallerText;                                  // who called the trump
 };
-
-
 
 }  // namespace pelvaro

@@ -21,6 +21,7 @@ const MatchEvent* find(const MatchEvents& events, MatchEvent::Kind kind) {
 void SingleSir::calculateHandWinner() {
     Scene& scene = rt.scene;
     const MatchEvents events = state_.resolveHand();
+    record_.note(events, state_.hand());
     const CardView winner = find(events, MatchEvent::Kind::HandWon)->card;
     cue(Sound::HandWon);
     if (!userCardArr.empty()) invokeTurn(winner.userPosition, timings_.winnerLead);
@@ -46,7 +47,7 @@ void SingleSir::removeCurrentHandCardAfterAnimationComplete() {
         rt.scene.destroy(currentHandCardArr.back());
         currentHandCardArr.pop_back();
     }
-    state_.creditHand();
+    record_.note(state_.creditHand());
     showTurnMarks();  // the winner's lead may be pending
     checkGameEnd();
 }
@@ -54,6 +55,7 @@ void SingleSir::removeCurrentHandCardAfterAnimationComplete() {
 void HeldModeController::calculateHandWinner() {
     Scene& scene = rt.scene;
     const MatchEvents events = state_.resolveHand();
+    record_.note(events, state_.hand());
     const CardView winner = find(events, MatchEvent::Kind::HandWon)->card;
     cue(Sound::HandWon);
     lastHandWinnerPosition = winner.userPosition;
@@ -81,6 +83,7 @@ void HeldModeController::removeCurrentHandCardAfterAnimationComplete() {
     currentHandCardArr.clear();  // the cards stay on the held pile
     const int cardsLeft = int(userCardArr.size());
     const MatchEvents events = state_.creditHand();
+    record_.note(events);
     const MatchEvent* collected = find(events, MatchEvent::Kind::PileCollected);
     show(crownImage, true);
     const float w = scene.at(userSeat).width;
@@ -103,13 +106,16 @@ void HeldModeController::collectHeldHands(int receiver, int hands) {
     unAssignHandCount = 0;
     setText(unAssignHandText, "0");
     invoke<&HeldModeController::removeUnassignCards>("removeUnassignCards", timings_.pileClear);
-    const size_t n = unAssignHandCardArr.size();
+    // Cards an earlier collection took may still wait for their clean-up when a speed change
+    // has quickened the game: only the cards after them are this collection's.
+    const size_t from = collectedCards, n = unAssignHandCardArr.size() - from;
+    collectedCards = unAssignHandCardArr.size();
     const ObjectHandle pile = isOwnSide(receiver) ? userHandObject : opponentHandObject;
     showCounts();
     const Vec3 to = scene.worldPosition(pile);
     const float flight = float(timings_.pileFlight), stagger = float(timings_.pileStagger);
     for (size_t k = 0; k < n; ++k) {
-        const ObjectHandle c = unAssignHandCardArr[k];
+        const ObjectHandle c = unAssignHandCardArr[from + k];
         scene.setParent(c, pile, true);
         rt.tweens.rotateZ(c, 0, flight);
         rt.tweens.move(c, {to.x, to.y, 0}, flight, {.delay = float(k) * stagger / float(n)});
@@ -118,10 +124,11 @@ void HeldModeController::collectHeldHands(int receiver, int hands) {
 }
 
 void HeldModeController::removeUnassignCards() {
-    while (!unAssignHandCardArr.empty()) {
-        rt.scene.destroy(unAssignHandCardArr.back());
-        unAssignHandCardArr.pop_back();
-    }
+    // The collected cards, last to first; hands held since (none at one speed) stay held.
+    for (size_t k = collectedCards; k-- > 0;) rt.scene.destroy(unAssignHandCardArr[k]);
+    unAssignHandCardArr.erase(unAssignHandCardArr.begin(),
+                              unAssignHandCardArr.begin() + ptrdiff_t(collectedCards));
+    collectedCards = 0;
 }
 
 void HeldModeController::setCrownToCenterAndHide() {
@@ -138,6 +145,10 @@ void MatchController::checkGameEnd() {
     rt.tweens.scale(GameResultPopupView, {0, 0, z}, 0);
     rt.tweens.scale(GameResultPopupView, {1, 1, z}, float(timings_.resultPopup));
     const char* text = state_.resultText();
+    record_.userHandCount = state_.userHandCount();
+    record_.opponentHandCount = state_.opponentHandCount();
+    record_.unAssignHandCount = state_.heldHands();
+    record_.result = text;
     if (userHandCount != opponentHandCount) cue(userHandCount > opponentHandCount ? Sound::Win : Sound::Loss);
     setText(gameResultText, text);
     showFinalScore(rt.scene, *this, userHandCount, opponentHandCount, heldHands());

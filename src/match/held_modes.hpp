@@ -26,6 +26,7 @@ class HeldModeController : public MatchController {
 
     int unAssignHandCount = 0;
     CardList unAssignHandCardArr;
+    size_t collectedCards = 0;  // ours: how many cards at its front are collected, waiting to go
     int lastHandWinnerPosition = 0;
 };
 

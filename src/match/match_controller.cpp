@@ -16,8 +16,6 @@ MatchController::MatchController(Runtime& runtime, const GameTable& t, const Mod
       mode_(mode),
       timings_(scaledTimings(mode.timings, runtime.settings.speed)) {}
 
-
-
 void MatchController::onCreate() {
     registerInstance();
     addOneCardToDeckForGetPosition();
@@ -39,6 +37,9 @@ void MatchController::onCreate() {
     bind(btnPlayAgain1, [this] { playAgain(); });
     if (btnLastHand) bind(btnLastHand, [this] { showLastHand(); });
     if (btnCloseLastHand) bind(btnCloseLastHand, [this] { hideLastHand(); });
+    if (btnHint) bind(btnHint, [this] { hint(); });
+    if (btnReview) bind(btnReview, [this] { showReview(); });
+    if (btnCloseReview) bind(btnCloseReview, [this] { hideReview(); });
     if (rt.settings.skipIntro) {  // straight to the draw: no search, no countdown
         rt.steps.clear();
         GameState = 1;
@@ -113,6 +114,10 @@ void MatchController::resetGame() {
     if (handWinnerText) setLabelOn(handWinnerText, false);
     if (btnLastHand) show(btnLastHand, false);
     if (lastHandView) show(lastHandView, false);
+    if (hintText) setLabelOn(hintText, false);
+    if (btnHint) show(btnHint, rt.settings.tableAids);
+    if (btnReview) show(btnReview, rt.settings.tableAids);
+    if (reviewView) show(reviewView, false);
     turnPendingSeat = -1;
     turnShown = -2;
     handsShown[0] = handsShown[1] = -1;
@@ -189,12 +194,104 @@ void MatchController::btnPlayAgain() {
 bool MatchController::waitsForHuman() const {
     auto shown = [this](ObjectHandle h) { return h && rt.scene.at(h).active; };
     return isUserturn || humanTrumpChoicePending || shown(GameResultPopupViewcontainer) ||
-           shown(backPopupViewcontainer) || shown(lastHandView);
+           shown(backPopupViewcontainer) || shown(lastHandView) || shown(reviewView);
 }
 
 bool MatchController::skip() {
     if (waitsForHuman()) return false;
     rt.requestFastForward([this] { return waitsForHuman(); });
+    return true;
+}
+
+bool MatchController::hint() {
+    if (humanTrumpChoicePending) {
+        static const char* const kSuits[5] = {"", "spades", "diamonds", "clubs", "hearts"};
+        const int32_t suit = thinking().hintTrump(state_);
+        if (hintText) {
+            setText(hintText, std::string("Hint: call ") + kSuits[suit >= 1 && suit <= 4 ? suit : 0]);
+            setLabelOn(hintText, true);
+        }
+        return true;
+    }
+    if (!isUserturn) return false;
+    thinking().startHint(state_, record_);
+    showHintWhenReady();
+    return true;
+}
+
+void MatchController::showHintWhenReady() {
+    if (!isUserturn) return;  // he played before the hint came
+    const std::optional<int> index = thinking().card(state_, 0);
+    if (!index) {
+        invoke<&MatchController::showHintWhenReady>("showHintWhenReady", 0.05);
+        return;
+    }
+    if (userSelectedCard != userCardArr[size_t(*index)]) selectCard(*index);
+    if (hintText) {
+        setText(hintText, "Hint: play " + cardText(state_.cards(0)[size_t(*index)]));
+        setLabelOn(hintText, true);
+    }
+}
+
+bool MatchController::showReview() {
+    if (!reviewView || state_.phase() != Phase::GameOver || rt.scene.at(reviewView).active) return false;
+    setText(reviewText, "Reviewing the game\u2026");
+    show(reviewView, true);
+    thinking().startReview(mode_.rules, record_);
+    showReviewWhenReady();
+    return true;
+}
+
+void MatchController::showReviewWhenReady() {
+    if (!rt.scene.at(reviewView).active) return;
+    const std::optional<expert::Review> review = thinking().review();
+    if (!review) {
+        invoke<&MatchController::showReviewWhenReady>("showReviewWhenReady", 0.1);
+        return;
+    }
+    // One line a hand: who won it, and the verdict on the human's card there.
+    const bool everyHand = !mode_.rules.held();
+    auto worth = [everyHand](int value) {
+        return everyHand ? std::to_string(expert::ownHandsOf(value)) + " hands"
+                         : std::string(value > 0 ? "+" : "") + std::to_string(value);
+    };
+    auto face = [](const CardView& c) {
+        static const char* const kSuitSymbols[5] = {"", "\u2660", "\u2666", "\u2663", "\u2665"};
+        const std::string t = cardText(c);
+        return t.substr(0, t.size() - 1) + kSuitSymbols[c.CardType >= 1 && c.CardType <= 4 ? c.CardType : 0];
+    };
+    std::string text;
+    int turningPoints = 0;
+    bool estimated = false;
+    for (size_t h = 0; h < review->hands.size(); ++h) {
+        const expert::ReviewHand& hand = review->hands[h];
+        text += std::to_string(h + 1) + ". " + seatName(hand.winner) + (hand.winner == 0 ? " win" : " wins");
+        if (hand.verdict >= 0) {
+            const expert::CardVerdict& v = review->verdicts[size_t(hand.verdict)];
+            text += "  \u00B7  you played " + face(v.played);
+            if (v.turningPoint()) {
+                ++turningPoints;
+                text += ": best was " + face(v.bestCard) + " (" + worth(v.best) + "), yours kept " + worth(v.kept) +
+                        "  \u25C0 turning point";
+            } else {
+                text += ", as good as any (" + worth(v.kept) + ")";
+            }
+            if (!v.exact) text += " ~";
+            estimated |= !v.exact;
+        }
+        text += "\n";
+    }
+    text += everyHand ? "\nHands: what your side ends with when everyone plays perfectly from there."
+                      : "\nFigures: your side's hands minus the opponents' at the end, everyone playing perfectly.";
+    if (estimated) text += "\n~ estimated: the deal was still too large to solve to the end.";
+    text += "\n" + (turningPoints ? std::to_string(turningPoints) + (turningPoints == 1 ? " turning point." : " turning points.")
+                                   : std::string("No card of yours gave anything away."));
+    setText(reviewText, text);
+}
+
+bool MatchController::hideReview() {
+    if (!reviewView || !rt.scene.at(reviewView).active) return false;
+    show(reviewView, false);
     return true;
 }
 
@@ -211,7 +308,11 @@ bool MatchController::hideLastHand() {
     return true;
 }
 
-void MatchController::applySettings() { timings_ = scaledTimings(mode_.timings, rt.settings.speed); }
+void MatchController::applySettings() {
+    timings_ = scaledTimings(mode_.timings, rt.settings.speed);
+    if (btnHint) show(btnHint, rt.settings.tableAids);
+    if (btnReview) show(btnReview, rt.settings.tableAids);
+}
 
 void MatchController::seedDeals(uint64_t seed, uint64_t firstGame) {
     seeded_ = true;
@@ -233,6 +334,8 @@ bool MatchController::onKey(const KeyPress& key) {
             if (key.ch == kLetters[i] || key.ch == '1' + i) return chooseTrump(kSuits[i]);
     }
     if (key.key == Key::Char && key.ch == 'l') return showLastHand() || hideLastHand();
+    if (key.key == Key::Char && key.ch == '?') return hint();
+    if (key.key == Key::Char && key.ch == 'r') return showReview() || hideReview();
     if (isUserturn) {
         const int n = int(userCardArr.size());
         const auto raised = std::find(userCardArr.begin(), userCardArr.end(), userSelectedCard);
@@ -284,7 +387,20 @@ void MatchController::takeTurn(int seat) {
     }
 }
 
+bool MatchController::expertAt(int seat) const {
+    return seat == 2 ? rt.settings.expertPartner : (seat == 1 || seat == 3) && rt.settings.expertOpponents;
+}
+
+ExpertThinking& MatchController::thinking() {
+    if (!thinking_)
+        thinking_ = std::make_unique<ExpertThinking>(rt.threads, gameSeed(dealSeed_, nextSeededGame_));
+    return *thinking_;
+}
+
 void MatchController::invokeTurn(int seat, double delay) {
+    // An expert seat thinks while the table waits out the turn's delay.
+    if (expertAt(seat) && state_.phase() == Phase::Play && state_.toPlay() == seat)
+        thinking().startCard(state_, record_, seat);
     switch (seat) {
         case 0:
             invoke<&MatchController::setUserTurn>("setUserTurn", delay);
@@ -329,6 +445,7 @@ ObjectHandle MatchController::playFromSeat(int seat, int index) {
     const ObjectHandle c = own[size_t(index)];
     state_.play(seat, index);
     cue(Sound::CardPlayed);
+    if (seat == 0 && hintText) setLabelOn(hintText, false);
     own.erase(own.begin() + index);
     currentHandCardArr.push_back(c);
     return c;
@@ -398,12 +515,13 @@ void MatchController::showLastHandCards() {
         rt.scene.at(lastHandCards[i]).sprite = cardFaceName(c.CardType, c.CardValue);
         rt.scene.at(lastHandCards[i]).tint =
             c.CardType == hukamType ? GlobalVariable::HUKUM_CARD_COLOR : GlobalVariable::WHITE_CARD_COLOR;
-        setText(lastHandSeats[i],
-                std::string(seatName(c.userPosition)) + (c.userPosition == winner.userPosition ? " \u2605" : ""));
+        setText(lastHandSeats[i], std::string(seatName(c.userPosition)) +
+                                      (c.userPosition == winner.userPosition ? " \u2605" : ""));
     }
-    setText(lastHandTitle, "Hand " + std::to_string(handsWon_) + ": " +
-                               (winner.userPosition == 0 ? std::string("you win it")
-                                                         : std::string(seatName(winner.userPosition)) + " wins it"));
+    setText(lastHandTitle,
+            "Hand " + std::to_string(handsWon_) + ": " +
+                (winner.userPosition == 0 ? std::string("you win it")
+                                          : std::string(seatName(winner.userPosition)) + " wins it"));
 }
 
 void MatchController::showHandsSoFar() {
@@ -413,7 +531,8 @@ void MatchController::showHandsSoFar() {
     for (int k = 0; k < handsWon_; ++k) {
         const CardView& w = handWinners_[size_t(k)];
         const std::string card = cardText(w);
-        text += std::to_string(k + 1) + ". " + seatName(w.userPosition) + " with " + card.substr(0, card.size() - 1) +
+        text += std::to_string(k + 1) + ". " + seatName(w.userPosition) + " with " +
+                card.substr(0, card.size() - 1) +
                 kSuitSymbols[w.CardType >= 1 && w.CardType <= 4 ? w.CardType : 0] + "\n";
     }
     setText(handsSoFarText, text);

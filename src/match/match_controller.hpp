@@ -8,6 +8,7 @@
 
 #include "cards/card_view.hpp"
 #include "cards/global_variable.hpp"
+#include "match/expert_thinking.hpp"
 #include "match/game_table.hpp"
 #include "match/mode_table.hpp"
 #include "match/timings.hpp"
@@ -62,6 +63,12 @@ class MatchController : public Component, protected GameTable {
     bool skip();
     bool showLastHand();
     bool hideLastHand();
+    // The expert's advice for the human, from his view only: the card it would play is raised
+    // (never played), or the suit it would call is named.
+    bool hint();
+    // The look back at a finished game: each of the human's cards judged on the open deal.
+    bool showReview();
+    bool hideReview();
     // The settings changed: the timings follow the speed from the next step on.
     void applySettings();
     bool onKey(const KeyPress& key) override;
@@ -183,6 +190,11 @@ class MatchController : public Component, protected GameTable {
     void showCounts();
     // A sound of the table, when the player has sound on.
     void cue(Sound sound);
+    // Whether an expert plays this seat (the difficulty setting).
+    bool expertAt(int seat) const;
+    ExpertThinking& thinking();
+    void showHintWhenReady();
+    void showReviewWhenReady();
     // A random integer in [lo, hi) for the deal: from the seeded stream, else the platform's.
     int dealRandom(int lo, int hi);
     // The table aids after a hand is won: the winner's line, the last hand, the hands so far.
@@ -211,10 +223,12 @@ class MatchController : public Component, protected GameTable {
     MatchState state_;
     std::array<int32_t, 4> drawn_{};  // the spades of the current draw, seats 0..3
     std::deque<Deal> queuedDeals_;
+    GameRecord record_;  // the game so far, as the expert seats and the review read it
+    std::unique_ptr<ExpertThinking> thinking_;
     bool seeded_ = false;
     uint64_t dealSeed_ = 0, nextSeededGame_ = 0;
     Random gameRandom_{0};
-    std::array<CardView, 4> lastHand_{};  // the last hand won, in play order
+    std::array<CardView, 4> lastHand_{};                 // the last hand won, in play order
     std::array<CardView, kCardsPerSeat> handWinners_{};  // each hand's winning card so far
     int handsWon_ = 0;
 
@@ -240,9 +254,9 @@ class MatchController : public Component, protected GameTable {
     int countdownShown = -1;
 
     // Ours: what the table shows of whose turn it is and of the counts (screens/table_marks).
-    int turnPendingSeat = -1;  // the seat whose turn step is scheduled and has not run
-    double countdownFrom = 0;  // when GameState last became 1
-    int turnShown = -2;        // the seat the turn marks show (-1 nobody, -2 not known)
+    int turnPendingSeat = -1;      // the seat whose turn step is scheduled and has not run
+    double countdownFrom = 0;      // when GameState last became 1
+    int turnShown = -2;            // the seat the turn marks show (-1 nobody, -2 not known)
     int handsShown[2] = {-1, -1};  // the counts the side panels' marks show
     void showTurnMarks();
     void showHandCounts();

@@ -4,9 +4,9 @@
 
 #include "cards/winning_card.hpp"
 #include "match/match_controller.hpp"
+#include "match/table_marks.hpp"
 #include "play/computer_player.hpp"
 #include "play/user_card_sort.hpp"
-#include "match/table_marks.hpp"
 #include "rules/classic_player.hpp"
 
 namespace pelvaro {
@@ -146,6 +146,10 @@ void MatchController::generateAllCardAndDivideToUser() {
         queuedDeals_.pop_front();
     }
     state_ = MatchState::start(mode_.rules, deal);
+    record_ = {};
+    record_.draw = deal.draw;
+    record_.trumpCaller = state_.trumpCaller();
+    record_.deal = deal.seats;
     while (!userCardArr.empty()) {
         scene.destroy(userCardArr.back());
         userCardArr.pop_back();
@@ -185,8 +189,9 @@ void MatchController::decideTrump() {
         return;
     }
     if (trumpCallerPosition < 1 || trumpCallerPosition > 3) return;
-    hukamType = classicTrumpChoice(state_);
+    hukamType = expertAt(trumpCallerPosition) ? thinking().trump(state_) : classicTrumpChoice(state_);
     state_.callTrump(hukamType);
+    record_.hukamType = hukamType;
     hukamDeclareAnimation();
     invoke<&MatchController::distributeRemainingCard>("distributeRemainingCard", timings_.secondDeal);
 }
@@ -194,8 +199,10 @@ void MatchController::decideTrump() {
 void MatchController::onUserSelectRung(int type) {
     if (!humanTrumpChoicePending) return;  // one press answers the choice; later ones do nothing
     humanTrumpChoicePending = false;
+    if (hintText) setLabelOn(hintText, false);
     hukamType = type;
     state_.callTrump(hukamType);
+    record_.hukamType = hukamType;
     hukamDeclareAnimation();
     invoke<&MatchController::distributeRemainingCard>("distributeRemainingCard", timings_.secondDeal);
     show(selectRungViewContainer, false);

@@ -46,6 +46,7 @@ void HeldModeController::resetHeldPile() {
         rt.scene.destroy(unAssignHandCardArr.back());
         unAssignHandCardArr.pop_back();
     }
+    collectedCards = 0;
     lastHandWinnerPosition = -1;
 }
 

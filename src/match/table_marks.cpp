@@ -47,8 +47,9 @@ void showFinalScore(Scene& scene, const GameTable& t, int ownSide, int opponents
 }
 
 void showTrumpCaller(Scene& scene, const GameTable& t, int seat) {
-    scene.at(t.trumpCallerText).text =
-        seat == 0 ? "You called it" : seat > 0 && seat < 4 ? std::string(seatName(seat)) + " called it" : "";
+    scene.at(t.trumpCallerText).text = seat == 0              ? "You called it"
+                                       : seat > 0 && seat < 4 ? std::string(seatName(seat)) + " called it"
+                                                              : "";
 }
 
 }  // namespace pelvaro

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "cards/card_view.hpp"
+#include "cards/suit_positions.hpp"
 
 namespace pelvaro {
 
@@ -21,5 +22,7 @@ CardPick findSmallCard(std::span<const CardView> cards, int32_t hukamType);
 // ace. Ignores the trump. An empty list, which play never passes, yields the sentinel with
 // CardValue 14.
 CardPick findLeastCardTypeAndSmallCard(std::span<const CardView> cards);
+// The same, with where the suits lie in `cards` already known.
+CardPick findLeastCardTypeAndSmallCard(std::span<const CardView> cards, const SuitPositions& suits);
 
 }  // namespace pelvaro

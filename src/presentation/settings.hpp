@@ -14,6 +14,9 @@ struct GameSettings {
     bool tableAids = false;       // a line naming each hand's winner, and the last-hand button
     bool sound = false;
     int volume = 70;  // 0..100
+    // Difficulty: the expert computer players instead of the classic ones.
+    bool expertOpponents = false;
+    bool expertPartner = false;
 };
 
 }  // namespace pelvaro

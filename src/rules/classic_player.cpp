@@ -6,8 +6,9 @@
 namespace pelvaro {
 
 int classicCardChoice(const MatchState& state, int seat, const PairList& plan) {
-    const SeatHand view{state.cards(seat), state.cards(partnerSeat(seat)), plan, opponentsTeamMateOf(seat)};
-    return chooseComputerCard(view, state.hand(), state.trump());
+    const SeatHand view{state.cards(seat), state.suitPositions(seat),
+                        state.suitPositions(partnerSeat(seat)).heldSuits(), plan, opponentsTeamMateOf(seat)};
+    return chooseComputerCard(view, state.hand(), state.handReading(), state.trump());
 }
 
 int32_t classicTrumpChoice(const MatchState& state) {

@@ -35,21 +35,20 @@ std::array<int32_t, 4> drawSpades(RandomIn&& randomIn) {
 }
 
 // The pack in suit order (spades, diamonds, clubs, hearts, each ace first), shuffled and
-// split into four runs of thirteen, seat 0's first.
+// split into four runs of thirteen, seat 0's first. The shuffle moves each card's place in
+// the pack, a byte, rather than its record; the order comes out the same.
 template <class RandomIn>
 std::array<SeatDeal, 4> splitPack(RandomIn&& randomIn) {
-    std::array<CardView, 52> pack;
-    std::size_t k = 0;
-    for (int32_t suit : {CardType::Spades, CardType::Diamonds, CardType::Clubs, CardType::Hearts})
-        for (int n = 1; n <= 13; ++n) pack[k++] = {suit, n == 1 ? 14 : n, false, 0};
+    std::array<uint8_t, 52> pack;
+    for (std::size_t k = 0; k < pack.size(); ++k) pack[k] = uint8_t(k);
     shuffleCards(pack, randomIn);
+    constexpr int32_t kSuitOrder[4] = {CardType::Spades, CardType::Diamonds, CardType::Clubs, CardType::Hearts};
     std::array<SeatDeal, 4> seats;
     for (std::size_t s = 0; s < 4; ++s) {
         for (std::size_t i = 0; i < kCardsPerSeat; ++i) {
-            CardView c = pack[s * kCardsPerSeat + i];
-            c.userPosition = int32_t(s);
-            c.userTeamMate = isOwnSide(int(s));
-            seats[s][i] = c;
+            const int place = pack[s * kCardsPerSeat + i];
+            const int n = place % 13 + 1;  // 1 for the ace, which heads its suit
+            seats[s][i] = {kSuitOrder[place / 13], n == 1 ? 14 : n, isOwnSide(int(s)), int32_t(s)};
         }
     }
     return seats;
@@ -58,10 +57,8 @@ std::array<SeatDeal, 4> splitPack(RandomIn&& randomIn) {
 // A whole deal drawn from one random stream, in the order the table draws it.
 template <class RandomIn>
 Deal shuffledDeal(RandomIn&& randomIn) {
-    Deal d;
-    d.draw = drawSpades(randomIn);
-    d.seats = splitPack(randomIn);
-    return d;
+    // The draw comes first: a braced list is evaluated in order.
+    return Deal{drawSpades(randomIn), splitPack(randomIn)};
 }
 
 }  // namespace pelvaro

@@ -1,7 +1,5 @@
 #include "rules/match_state.hpp"
 
-#include <cstring>
-
 #include "cards/winning_card.hpp"
 #include "play/user_card_sort.hpp"
 #include "scoring/crediting.hpp"
@@ -15,6 +13,7 @@ MatchState MatchState::start(ModeRules rules, const Deal& deal) {
     s.draw_ = deal.draw;
     s.seats_ = deal.seats;
     s.counts_ = {kCardsPerSeat, kCardsPerSeat, kCardsPerSeat, kCardsPerSeat};
+    for (int seat = 0; seat < 4; ++seat) s.suits_[std::size_t(seat)] = SuitPositions::of(s.cards(seat));
     // The draw is four spades, so the plain winning-card rule with no trump picks the caller.
     CardView drawn[4];
     for (int seat = 0; seat < 4; ++seat)
@@ -33,6 +32,7 @@ void MatchState::callTrump(int32_t suit) {
 void MatchState::endDeal() {
     assert(phase_ == Phase::Dealing);
     sortUserCard(seats_[0]);
+    suits_[0] = SuitPositions::of(cards(0));
     leader_ = toPlay_ = trumpCaller_;
     phase_ = Phase::Play;
 }
@@ -57,13 +57,20 @@ MatchEvents MatchState::play(int seat, int index) {
     SeatDeal& own = seats_[std::size_t(seat)];
     uint8_t& n = counts_[std::size_t(seat)];
     const CardView card = own[std::size_t(index)];
-    std::memmove(&own[std::size_t(index)], &own[std::size_t(index) + 1],
-                 sizeof(CardView) * (std::size_t(n) - std::size_t(index) - 1));
+    // The later cards move up one place. Every slot is rewritten, from itself or from the next,
+    // so that no branch depends on the index: the shorter loop became a call to memmove and
+    // cost more than the move.
+#pragma GCC unroll 12
+    for (std::size_t i = 0; i + 1 < own.size(); ++i) {
+        own[i] = own[i + std::size_t{i >= std::size_t(index)}];
+    }
     --n;
+    suits_[std::size_t(seat)].remove(index);
     if (handSize_ > 0 && card.CardType != hand_[0].CardType)
         voids_[std::size_t(seat)] |= suitFlag(hand_[0].CardType);
     played_ |= uint64_t{1} << cardBit(card.CardType, card.CardValue);
     hand_[std::size_t(handSize_++)] = card;
+    handReading_.add(hand(), hukamType_);
     if (handSize_ == 4) {
         phase_ = Phase::HandComplete;
         toPlay_ = -1;
@@ -77,7 +84,7 @@ MatchEvents MatchState::play(int seat, int index) {
 
 MatchEvents MatchState::resolveHand() {
     assert(phase_ == Phase::HandComplete);
-    const CardView winner = findTheHighestCardValueFromHandArr(hand(), hukamType_).card;
+    const CardView winner = handReading().winner.card;
     lastWinner_ = int8_t(winner.userPosition);
     MatchEvents events;
     events.push({.kind = MatchEvent::Kind::HandWon, .seat = lastWinner_, .card = winner});
@@ -99,6 +106,7 @@ MatchEvents MatchState::resolveHand() {
 MatchEvents MatchState::creditHand() {
     assert(phase_ == Phase::HandResolved);
     handSize_ = 0;
+    handReading_ = {};
     ++handsPlayed_;
     const int cardsLeft = counts_[0];
     MatchEvents events;

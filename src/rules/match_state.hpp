@@ -6,6 +6,8 @@
 
 #include "cards/card_view.hpp"
 #include "cards/pair_list.hpp"
+#include "cards/suit_positions.hpp"
+#include "cards/winning_card.hpp"
 #include "rules/deal.hpp"
 #include "scoring/crediting.hpp"
 
@@ -55,7 +57,6 @@ class MatchEvents {
 
 // Bit of a card in a 52-bit set: thirteen per suit, the two lowest.
 constexpr int cardBit(int32_t suit, int32_t value) { return (suit - 1) * 13 + (value - 2); }
-constexpr uint8_t suitFlag(int32_t suit) { return uint8_t(1u << suit); }
 
 // One game from the draw to the result: the whole table as a small value with no pointers,
 // copied as plain memory. It changes only through the operations below; each checks its
@@ -95,6 +96,10 @@ class MatchState {
         return {seats_[std::size_t(seat)].data(), counts_[std::size_t(seat)]};
     }
     std::span<const CardView> hand() const { return {hand_.data(), std::size_t(handSize_)}; }
+    // The hand so far as readHand reads it, kept up to date card by card.
+    HandReading handReading() const { return handReading_.reading(hand()); }
+    // Where each suit lies in the seat's list.
+    const SuitPositions& suitPositions(int seat) const { return suits_[std::size_t(seat)]; }
     int handsPlayed() const { return handsPlayed_; }
     int lastWinner() const { return lastWinner_; }  // -1 before the first hand is won
     int userHandCount() const { return userHandCount_; }
@@ -117,8 +122,10 @@ class MatchState {
     uint64_t played_ = 0;
     std::array<int32_t, 4> draw_{};
     HeldPile held_;
+    std::array<SuitPositions, 4> suits_{};
+    RunningReading handReading_{};
     std::array<CardView, 4> hand_{};
-    std::array<SeatDeal, 4> seats_{};
+    alignas(16) std::array<SeatDeal, 4> seats_{};  // a card per 16 bytes, moved whole
 };
 
 static_assert(std::is_trivially_copyable_v<MatchState>);

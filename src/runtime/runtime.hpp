@@ -61,6 +61,7 @@ class Runtime {
     Scheduler steps;
     InputState input;
     GameSettings settings;  // the player's choices; they outlive every screen
+    bool threads = false;   // work may run on threads of its own (the desktop window)
     std::function<void(const GameSettings&)> onSettingsChanged;  // e.g. to store them
     int width, height;
 

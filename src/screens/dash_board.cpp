@@ -33,9 +33,7 @@ void DashBoard::btn1Deck() { rt.loadScreen(modeInfo(ModeId::SingleSir).screen); 
 void DashBoard::btn2Deck() { rt.loadScreen(modeInfo(ModeId::DoubleSir).screen); }
 void DashBoard::btn3Deck() { rt.loadScreen(modeInfo(ModeId::AceRule).screen); }
 void DashBoard::OnClickHowtoPlay() { rt.loadScreen(kRulesScreen); }
-void DashBoard::OnClickRateUs() {
-    rt.platform.openUri(storePageAddress(rt.platform));
-}
+void DashBoard::OnClickRateUs() { rt.platform.openUri(storePageAddress(rt.platform)); }
 void DashBoard::OnClickShare() {
     rt.platform.share("Pelvaro Game",
                       "Download the amazing Pelvaro Gamefrom play store. " + GlobalVariable::StoreWebAddress);

@@ -13,9 +13,9 @@ struct TableMetrics {
     float u = 1;
     float cardW = 84, cardH = 120;
     float avatar = 92;
-    float seatWidth = 200;   // a seat's rectangle, wider than its avatar
+    float seatWidth = 200;          // a seat's rectangle, wider than its avatar
     float crownReach = 200.0f / 3;  // how far up and left of a seat the crown lands
-    float rowSpacing = 56;  // between neighbouring cards of the human's row
+    float rowSpacing = 56;          // between neighbouring cards of the human's row
 };
 TableMetrics tableMetrics(float width, float height);
 

@@ -44,6 +44,10 @@ const SettingKey kSettingKeys[] = {
      [](const std::string& t, GameSettings& s) { return readFlag(t, s.autoPlayForced); }},
     {"tableAids", [](const GameSettings& s) { return std::string(s.tableAids ? "1" : "0"); },
      [](const std::string& t, GameSettings& s) { return readFlag(t, s.tableAids); }},
+    {"expertOpponents", [](const GameSettings& s) { return std::string(s.expertOpponents ? "1" : "0"); },
+     [](const std::string& t, GameSettings& s) { return readFlag(t, s.expertOpponents); }},
+    {"expertPartner", [](const GameSettings& s) { return std::string(s.expertPartner ? "1" : "0"); },
+     [](const std::string& t, GameSettings& s) { return readFlag(t, s.expertPartner); }},
     {"sound", [](const GameSettings& s) { return std::string(s.sound ? "1" : "0"); },
      [](const std::string& t, GameSettings& s) { return readFlag(t, s.sound); }},
     {"volume", [](const GameSettings& s) { return std::to_string(s.volume); },
@@ -80,10 +84,6 @@ void GameArchive::loadSettings(GameSettings& settings) {
 
 void GameArchive::keepSettings(const GameSettings& settings) {
     if (!store_) return;
-    if (kept_ && kept_->speed == settings.speed && kept_->skipIntro == settings.skipIntro &&
-        kept_->autoPlayForced == settings.autoPlayForced && kept_->tableAids == settings.tableAids &&
-        kept_->sound == settings.sound && kept_->volume == settings.volume)
-        return;  // asked every frame; nothing to write
     const GameSettings before = kept_.value_or(GameSettings{});
     bool changed = false;
     for (const SettingKey& k : kSettingKeys) {
@@ -110,7 +110,7 @@ uint64_t GameArchive::takeSeed(const std::string& mode) {
     return rd();
 }
 
-void GameArchive::record(const GameRecord& game) {
+void GameArchive::record(const StoredGame& game) {
     if (store_) store_->recordGame(game);
     passOnNotice();
 }
@@ -124,8 +124,8 @@ void GameArchive::setSetting(const std::string& key, const std::string& value) {
     passOnNotice();
 }
 
-std::vector<GameRecord> GameArchive::games() const {
-    return store_ ? store_->games() : std::vector<GameRecord>{};
+std::vector<StoredGame> GameArchive::games() const {
+    return store_ ? store_->games() : std::vector<StoredGame>{};
 }
 
 void GameArchive::passOnNotice() {
@@ -133,15 +133,24 @@ void GameArchive::passOnNotice() {
     if (std::string notice = store_->takeNotice(); !notice.empty() && onNotice) onNotice(notice);
 }
 
+namespace {
+// The difficulty in force, as a game's record keeps it.
+std::string difficultyName(const GameSettings& s) {
+    if (!s.expertOpponents && !s.expertPartner) return "classic";
+    if (s.expertOpponents && s.expertPartner) return "expert";
+    return s.expertOpponents ? "expert opponents" : "expert partner";
+}
+}  // namespace
+
 GameRecorder::GameRecorder(Runtime& runtime, GameArchive& archive, const char* mode)
     : Component(runtime), archive_(archive), mode_(mode) {
     clear();
 }
 
 void GameRecorder::clear() {
-    game_ = GameRecord{};
+    game_ = StoredGame{};
     game_.mode = mode_;
-    game_.difficulty = archive_.difficulty;
+    game_.difficulty = difficultyName(rt.settings);
     seeded_ = drawn_ = false;
     resolved_ = 0;
 }
@@ -161,6 +170,7 @@ void GameRecorder::onFrame(float) {
     seeded_ = true;
     game_.seed = archive_.takeSeed(game_.mode);
     game_.speed = speedName(rt.settings.speed);
+    game_.difficulty = difficultyName(rt.settings);  // as the game starts, not as the screen opened
     if (archive_.reseed) archive_.reseed(gameSeed(game_.seed, 0));
 }
 

@@ -24,9 +24,9 @@ class GameArchive {
     uint64_t takeSeed(const std::string& mode);
     void playAgain(const std::string& mode, uint64_t seed) { replay_ = {mode, seed}; }
 
-    void record(const GameRecord& game);
+    void record(const StoredGame& game);
     // Every game recorded, oldest first (kept in memory too when the store could not take them).
-    std::vector<GameRecord> games() const;
+    std::vector<StoredGame> games() const;
     bool keeping() const { return store_ != nullptr; }
     // The settings kept with the games (none when nothing is kept).
     std::optional<std::string> setting(const std::string& key) const;
@@ -42,7 +42,6 @@ class GameArchive {
     std::function<void(const std::string&)> onNotice;
     void passOnNotice();
 
-    std::string difficulty = "classic";  // in force for the games recorded
     std::string chartMode;  // the mode the statistics screen charts; empty: all of them
 
   private:
@@ -84,7 +83,7 @@ class GameRecorder : public Component, public MatchObserver {
     GameArchive& archive_;
     const char* mode_;
     MatchController* match_ = nullptr;
-    GameRecord game_;
+    StoredGame game_;
     bool seeded_ = false, drawn_ = false;
     int resolved_ = 0;
 };

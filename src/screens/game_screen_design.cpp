@@ -31,7 +31,8 @@ ObjectHandle seat(DesignKit& kit, ObjectHandle canvas, const char* name, Vec3 at
 // A side's score: its pile, its caption and its count, in a plate of the side's colour.
 ObjectHandle scorePlate(DesignKit& kit, ObjectHandle canvas, const char* plateName, Vec3 at, bool ownSide,
                         const char* pileName, ObjectHandle& pile, std::array<ObjectHandle, 5>& stack,
-                        const char* countName, ObjectHandle& count, ObjectHandle& unit, const TableMetrics& m) {
+                        const char* countName, ObjectHandle& count, ObjectHandle& unit,
+                        const TableMetrics& m) {
     const float u = m.u;
     const Color fill = ownSide ? Color{16, 44, 84, 210} : Color{84, 18, 18, 210};
     ObjectHandle p = kit.panel(canvas, plateName, at, 214 * u, 104 * u, fill, 16 * u);
@@ -132,7 +133,8 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
 
     // Piles and counters in the top corners, below the back button: own side left, opponents right.
     scorePlate(kit, canvas, "userScorePlate", at(20 * u + 107 * u, topY), true, "userHandObject",
-               t.userHandObject, t.userPileStack, "userHandCountText", t.userHandCountText, t.userHandUnit, m);
+               t.userHandObject, t.userPileStack, "userHandCountText", t.userHandCountText, t.userHandUnit,
+               m);
     scorePlate(kit, canvas, "opponentScorePlate", at(W - 20 * u - 107 * u, topY), false,
                "opponentHandObject", t.opponentHandObject, t.opponentPileStack, "opponentHandCountText",
                t.opponentHandCountText, t.opponentHandUnit, m);

@@ -97,8 +97,8 @@ void buildStartScreen(Runtime& rt) {
     bindButton(rt, gear, settings, &SettingsPanel::open);
     dash->settingsView = settings->view();
 
-    ObjectHandle statistics = kit.button(canvas, "btnStatistics", {-W / 2 + 100 * u, H / 2 - 44 * u, 0}, 170 * u,
-                                         50 * u, "Statistics", slate, 20 * u);
+    ObjectHandle statistics = kit.button(canvas, "btnStatistics", {-W / 2 + 100 * u, H / 2 - 44 * u, 0},
+                                         170 * u, 50 * u, "Statistics", slate, 20 * u);
     bindButton(rt, statistics, rt.addComponent<StatisticsButton>(), &StatisticsButton::openStatistics);
 }
 

@@ -31,29 +31,31 @@ SettingsPanel::SettingsPanel(Runtime& runtime) : Component(runtime) {
     const float W = float(rt.width), H = float(rt.height);
     const float u = tableMetrics(W, H).u;
     view_ = kit.panel(rt.canvas(), "settingsView", {0, 0, 0}, W, H, dim);
-    const ObjectHandle panel = kit.panel(view_, "settingsPanel", {0, 0, 0}, 620 * u, 500 * u, paper, 22 * u);
+    const ObjectHandle panel = kit.panel(view_, "settingsPanel", {0, 0, 0}, 640 * u, 640 * u, paper, 22 * u);
     rt.scene.at(panel).shadow = true;
-    kit.label(panel, "settingsTitle", {0, 206 * u, 0}, "Settings",
+    kit.label(panel, "settingsTitle", {0, 282 * u, 0}, "Settings",
               {.size = 32 * u, .color = ink, .bold = true});
     const TextStyle rowText{.size = 20 * u, .color = ink, .left = true};
     auto row = [&](int k, const char* name, const char* text) {
-        const float y = float(140 - 62 * k) * u;
+        const float y = float(216 - 58 * k) * u;
         kit.label(panel, "settingsRowText", {-276 * u, y + 12 * u, 0}, text, rowText);
         return kit.button(panel, name, {190 * u, y, 0}, 160 * u, 46 * u, "", blue, 19 * u);
     };
     speed_ = row(0, "btnSpeed", "Game speed");
     skipIntro_ = row(1, "btnSkipIntro", "Skip player search and countdown");
     forced_ = row(2, "btnForcedCard", "Play my only playable card");
-    aids_ = row(3, "btnTableAids", "Name each hand's winner, last hand");
-    sound_ = row(4, "btnSound", "Sound (M)");
-    const float vy = float(140 - 62 * 5) * u;
+    aids_ = row(3, "btnTableAids", "Hint, review, last hand");
+    opponents_ = row(4, "btnOpponents", "Opponents");
+    partner_ = row(5, "btnPartner", "Partner");
+    sound_ = row(6, "btnSound", "Sound (M)");
+    const float vy = float(216 - 58 * 7) * u;
     kit.label(panel, "settingsRowText", {-276 * u, vy + 12 * u, 0}, "Volume", rowText);
     volumeDown_ =
         kit.button(panel, "btnVolumeDown", {130 * u, vy, 0}, 46 * u, 46 * u, "\u2212", slate, 24 * u);
     volumeText_ =
         kit.label(panel, "volumeText", {190 * u, vy, 0}, "", {.size = 20 * u, .color = ink, .bold = true});
     volumeUp_ = kit.button(panel, "btnVolumeUp", {250 * u, vy, 0}, 46 * u, 46 * u, "+", slate, 24 * u);
-    done_ = kit.button(panel, "btnSettingsDone", {0, -212 * u, 0}, 180 * u, 50 * u, "Done", green, 22 * u);
+    done_ = kit.button(panel, "btnSettingsDone", {0, -272 * u, 0}, 180 * u, 50 * u, "Done", green, 22 * u);
     rt.scene.setActive(view_, false);
 }
 
@@ -72,6 +74,8 @@ void SettingsPanel::onCreate() {
     bind(forced_, flip(s.autoPlayForced));
     bind(aids_, flip(s.tableAids));
     bind(sound_, flip(s.sound));
+    bind(opponents_, flip(s.expertOpponents));
+    bind(partner_, flip(s.expertPartner));
     bind(volumeDown_, [&s] { s.volume = std::max(0, s.volume - 10); });
     bind(volumeUp_, [&s] { s.volume = std::min(100, s.volume + 10); });
     rt.scene.at(done_).listeners.push_back([this] { close(); });
@@ -106,6 +110,8 @@ void SettingsPanel::refresh() {
     caption(forced_, onOff(s.autoPlayForced));
     caption(aids_, onOff(s.tableAids));
     caption(sound_, onOff(s.sound));
+    caption(opponents_, s.expertOpponents ? "Expert" : "Classic");
+    caption(partner_, s.expertPartner ? "Expert" : "Classic");
     rt.scene.at(volumeText_).text = std::to_string(s.volume);
 }
 

@@ -23,8 +23,8 @@ class SettingsPanel : public Component {
     void refresh();
     void changed();
 
-    ObjectHandle view_, speed_, skipIntro_, forced_, aids_, sound_, volumeDown_, volumeUp_, volumeText_,
-        done_;
+    ObjectHandle view_, speed_, skipIntro_, forced_, aids_, opponents_, partner_, sound_, volumeDown_,
+        volumeUp_, volumeText_, done_;
 };
 
 }  // namespace pelvaro

@@ -30,7 +30,7 @@ std::string decimal(double v) {
     return buf;
 }
 
-std::string outcome(const GameRecord& g) {
+std::string outcome(const StoredGame& g) {
     if (g.abandoned) return "Left before the end";
     const std::string score = std::to_string(g.ownHands) + "\u2013" + std::to_string(g.opponentHands);
     if (g.ownHands > g.opponentHands) return "Won " + score;
@@ -71,7 +71,7 @@ Box chartPage(DesignKit& kit, ObjectHandle canvas, const char* name, Vec3 at, fl
 }
 }  // namespace
 
-StatisticsScreen::StatisticsScreen(Runtime& runtime, GameArchive* archive, std::vector<GameRecord> recent)
+StatisticsScreen::StatisticsScreen(Runtime& runtime, GameArchive* archive, std::vector<StoredGame> recent)
     : Component(runtime), archive_(archive), recent_(std::move(recent)) {}
 
 void StatisticsScreen::onFrame(float) {
@@ -85,7 +85,7 @@ void StatisticsScreen::showCharts(const std::string& mode) {
 
 void StatisticsScreen::playDealAgain(int k) {
     if (!archive_ || k < 0 || size_t(k) >= recent_.size()) return;
-    const GameRecord& g = recent_[size_t(k)];
+    const StoredGame& g = recent_[size_t(k)];
     const ModeInfo* mode = modeOfCliName(g.mode);
     if (!mode) return;
     archive_->playAgain(g.mode, g.seed);
@@ -100,10 +100,10 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
     rt.setCanvas(canvas);
 
     // Only the games of modes this program plays (a newer one may have kept others).
-    std::vector<GameRecord> games = archive ? archive->games() : std::vector<GameRecord>{};
-    std::erase_if(games, [](const GameRecord& g) { return !modeOfCliName(g.mode); });
+    std::vector<StoredGame> games = archive ? archive->games() : std::vector<StoredGame>{};
+    std::erase_if(games, [](const StoredGame& g) { return !modeOfCliName(g.mode); });
     const Statistics stats = computeStatistics(games);
-    const std::vector<GameRecord> recent(games.rbegin(),
+    const std::vector<StoredGame> recent(games.rbegin(),
                                          games.rbegin() + long(std::min(games.size(), size_t(kRecentGames))));
 
     kit.label(canvas, "statsTitle", {0, H / 2 - 40 * u, 0}, "Statistics",
@@ -186,8 +186,8 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
     const float leftX = -W / 2 + 24 * u;
 
     // Every finished game of the last kChartGames, oldest first.
-    std::vector<const GameRecord*> shown;
-    for (const GameRecord& g : games)
+    std::vector<const StoredGame*> shown;
+    for (const StoredGame& g : games)
         if (!g.abandoned && (chartMode.empty() || g.mode == chartMode)) shown.push_back(&g);
     if (shown.size() > size_t(kChartGames)) shown.erase(shown.begin(), shown.end() - kChartGames);
     const std::vector<double> rate = rollingWinRate(games, chartMode, kRollingWindow, kChartGames);
@@ -237,7 +237,7 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
             rt.scene.setActive(bar, false);
             continue;
         }
-        const GameRecord& g = *shown[size_t(i)];
+        const StoredGame& g = *shown[size_t(i)];
         SceneObject& o = rt.scene.at(bar);
         o.height = std::max(2 * u, unit * float(g.ownHands));
         o.localPosition.y += o.height / 2;
@@ -262,7 +262,7 @@ void buildStatisticsScreen(Runtime& rt, GameArchive* archive) {
     for (int k = 0; k < kRecentGames; ++k) {
         const float y = pageH / 2 - 48 * u - rowStep * (float(k) + 0.5f);
         const bool has = size_t(k) < recent.size();
-        const GameRecord* g = has ? &recent[size_t(k)] : nullptr;
+        const StoredGame* g = has ? &recent[size_t(k)] : nullptr;
         ObjectHandle text =
             kit.label(list, "recentGame", {-listW / 2 + 18 * u, y + 16 * u, 0},
                       g ? std::string(modeOfCliName(g->mode)->label) + "  \u2022  " + outcome(*g) + "\n" +

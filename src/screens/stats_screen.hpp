@@ -21,7 +21,7 @@ inline constexpr int kRecentGames = 6;
 // the recent games, each of which can be dealt again.
 class StatisticsScreen : public Component {
   public:
-    StatisticsScreen(Runtime& rt, GameArchive* archive, std::vector<GameRecord> recent);
+    StatisticsScreen(Runtime& rt, GameArchive* archive, std::vector<StoredGame> recent);
     void onFrame(float elapsed) override;
     void btnBack() { rt.loadScreen(0); }
     // Deals the k-th recent game (newest first) again on its mode's screen.
@@ -31,7 +31,7 @@ class StatisticsScreen : public Component {
 
   private:
     GameArchive* archive_;
-    std::vector<GameRecord> recent_;
+    std::vector<StoredGame> recent_;
 };
 
 // The start screen's way in.

@@ -8,8 +8,8 @@
 
 #include "runtime/runtime.hpp"
 #include "sdl/art.hpp"
-#include "sdl/sdl_handles.hpp"
 #include "sdl/fonts.hpp"
+#include "sdl/sdl_handles.hpp"
 #include "sdl/view.hpp"
 
 namespace pelvaro {

@@ -13,6 +13,7 @@
 #include "sdl/art.hpp"
 #include "sdl/fonts.hpp"
 #include "sdl/renderer.hpp"
+#include "sdl/sdl_handles.hpp"
 #include "sdl/sound.hpp"
 
 namespace pelvaro {
@@ -71,7 +72,7 @@ class Session {
     Runtime& runtime() { return *rt_; }
     DesktopPlatform& platform() { return *platform_; }
     ArtCache& art() { return *art_; }
-    SDL_Window* window() { return window_; }
+    SDL_Window* window() { return window_.get(); }
 
     // Input in window coordinates, as SDL reports the mouse.
     void pointerDown(float x, float y);
@@ -83,9 +84,9 @@ class Session {
     // A frame of `elapsed` seconds: the game's frame, then the window's own timers.
     void advance(float elapsed);
     void draw();
-    void present() { SDL_RenderPresent(renderer_); }
+    void present() { SDL_RenderPresent(renderer_.get()); }
     // The drawn frame as an RGBA32 surface (the caller frees it), or null.
-    SDL_Surface* capture();
+    SurfacePtr capture();
 
     // Whether anything shown is moving, so frames must keep coming.
     bool moving() const;
@@ -101,8 +102,8 @@ class Session {
     Session() = default;
     ObjectHandle hitAt(float wx, float wy) const;
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    WindowPtr window_;
+    RendererPtr renderer_;
     bool videoUp_ = false, ttfUp_ = false;
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<ArtCache> art_;

@@ -12,7 +12,7 @@ struct WindowOptions {
     int width = 1280, height = 720;  // the logical screen
     std::optional<uint64_t> seed;    // a reproducible game
     int startScreen = 0;
-    int benchFrames = 0;  // > 0: draw this many frames of the busiest table, report timings, exit
+    int benchFrames = 0;            // > 0: draw this many frames of the busiest table, report timings, exit
     std::filesystem::path dataDir;  // where the games are kept; empty: the XDG data folder
     bool save = true;               // false: nothing is kept
 };

@@ -89,13 +89,14 @@ namespace {
 uint64_t playOnRules(const ModeInfo& mode, uint64_t first, uint64_t count, uint64_t seed, bool traced,
                      ModeStats& stats, std::string& lines) {
     GameRecord record;
+    TraceWriter writer;
     uint64_t i = first;
     for (; i < first + count && !stopRequested(); ++i) {
         Random random(gameSeed(seed, i));
         const Deal deal = shuffledDeal([&](int lo, int hi) { return random.range(lo, hi); });
         const MatchState end = playClassicGame(mode.rules, deal, traced ? &record : nullptr);
         tally(stats, {end.userHandCount(), end.opponentHandCount(), end.heldHands(), end.resultText()});
-        if (traced) appendTraceLine(lines, record, mode.name, i, seed);
+        if (traced) writer.append(lines, record, mode.name, i, seed);
     }
     return i - first;
 }

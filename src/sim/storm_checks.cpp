@@ -119,7 +119,7 @@ std::string StormSession::checkRecords() {
     recordsChanged_ = false;
     if (!store_->notice().empty()) return "records: the store said '" + store_->notice() + "'";
     std::array<uint64_t, 4> kept{};
-    for (const GameRecord& g : store_->games()) {
+    for (const StoredGame& g : store_->games()) {
         if (g.abandoned) continue;
         const ModeInfo* mode = modeOfCliName(g.mode);
         if (!mode) return "records: a game of no known mode ('" + g.mode + "')";

@@ -21,7 +21,7 @@ struct HandRecord {
 };
 
 // A game as it is kept: a finished one, or one left before its end (abandoned).
-struct GameRecord {
+struct StoredGame {
     int64_t id = 0;         // given by the store
     std::string mode;       // the command-line name: single-sir, double-sir, ace-rule
     uint64_t seed = 0;      // replays the same deal
@@ -34,7 +34,7 @@ struct GameRecord {
     std::string result;  // the result text; empty when abandoned
     std::string speed, difficulty;
     bool abandoned = false;
-    friend bool operator==(const GameRecord&, const GameRecord&) = default;
+    friend bool operator==(const StoredGame&, const StoredGame&) = default;
 };
 
 // Hands in six bytes each: leader seat, the four cards in play order (0..51), winner seat.

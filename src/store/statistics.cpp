@@ -5,7 +5,7 @@
 namespace pelvaro {
 
 namespace {
-void add(PlayedStats& m, const GameRecord& g) {
+void add(PlayedStats& m, const StoredGame& g) {
     if (g.abandoned) {
         ++m.abandoned;
         return;
@@ -30,19 +30,19 @@ const PlayedStats& Statistics::of(const std::string& mode) const {
     return it == modes.end() ? none : it->second;
 }
 
-Statistics computeStatistics(const std::vector<GameRecord>& games) {
+Statistics computeStatistics(const std::vector<StoredGame>& games) {
     Statistics s;
-    for (const GameRecord& g : games) {
+    for (const StoredGame& g : games) {
         add(s.modes[g.mode], g);
         add(s.all, g);
     }
     return s;
 }
 
-std::vector<double> rollingWinRate(const std::vector<GameRecord>& games, const std::string& mode, int window,
+std::vector<double> rollingWinRate(const std::vector<StoredGame>& games, const std::string& mode, int window,
                                    int points) {
     std::vector<int> won;
-    for (const GameRecord& g : games)
+    for (const StoredGame& g : games)
         if (!g.abandoned && (mode.empty() || g.mode == mode))
             won.push_back(g.ownHands > g.opponentHands ? 1 : 0);
     std::vector<double> out;

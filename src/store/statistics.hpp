@@ -26,11 +26,11 @@ struct Statistics {
 };
 
 // `games` oldest first.
-Statistics computeStatistics(const std::vector<GameRecord>& games);
+Statistics computeStatistics(const std::vector<StoredGame>& games);
 
 // The win rate over each window of `window` finished games, for the last `points` of them
 // (one value per game, from the first game on when fewer have been played); mode "": all modes.
-std::vector<double> rollingWinRate(const std::vector<GameRecord>& games, const std::string& mode, int window,
+std::vector<double> rollingWinRate(const std::vector<StoredGame>& games, const std::string& mode, int window,
                                    int points);
 
 }  // namespace pelvaro

@@ -322,7 +322,7 @@ bool Store::setSetting(const std::string& key, const std::string& value) {
     return writePending();
 }
 
-bool Store::recordGame(const GameRecord& game) {
+bool Store::recordGame(const StoredGame& game) {
     pending_.push_back(game);
     return writePending();
 }
@@ -347,7 +347,7 @@ bool Store::writePending() {
             break;
         }
     }
-    for (const GameRecord& g : pending_) {
+    for (const StoredGame& g : pending_) {
         if (!ok) break;
         Statement s(
             db_,
@@ -387,14 +387,14 @@ bool Store::writePending() {
     return true;
 }
 
-std::vector<GameRecord> Store::games() const {
-    std::vector<GameRecord> out;
+std::vector<StoredGame> Store::games() const {
+    std::vector<StoredGame> out;
     Statement s(db_,
                 "SELECT id, mode, seed, started_at, ended_at, trump_caller, trump, hands, own_hands,"
                 " opponent_hands, held_hands, result, abandoned, speed, difficulty FROM games"
                 " ORDER BY ended_at, id");
     while (s.step()) {
-        GameRecord g;
+        StoredGame g;
         g.id = s.integer(0);
         g.mode = s.text(1);
         g.seed = uint64_t(s.integer(2));

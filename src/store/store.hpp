@@ -53,9 +53,9 @@ class Store {
     std::map<std::string, std::string> settings() const;
 
     // Saves the game (with any kept from earlier failures); false when it is only held in memory.
-    bool recordGame(const GameRecord& game);
+    bool recordGame(const StoredGame& game);
     // Every game, stored and held, oldest first by end time.
-    std::vector<GameRecord> games() const;
+    std::vector<StoredGame> games() const;
     size_t unsaved() const { return pending_.size(); }
 
   private:
@@ -71,7 +71,7 @@ class Store {
     std::filesystem::path movedAside_;
     Options options_;
     bool retryOpen_ = false;  // the file was busy when opened: try again at the next write
-    std::vector<GameRecord> pending_;
+    std::vector<StoredGame> pending_;
     std::map<std::string, std::string> pendingSettings_;
 };
 

@@ -1,0 +1,82 @@
+// The open-hand solver on full deals from the first lead, one core: the time to the exact value
+// of the deal, and to the value of every card the leader may lead, per mode, as median and
+// upper percentiles over random deals (the caller names the trump as a classic caller would).
+//   bench_solver [deals per mode, default 200] [seed]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "cards/card_view.hpp"
+#include "expert/solver.hpp"
+#include "play/trump_rule.hpp"
+#include "cards/random.hpp"
+
+using namespace pelvaro;
+using namespace pelvaro::expert;
+
+namespace {
+
+Position randomDeal(Random& random, Mode mode) {
+    std::vector<CardView> pack;
+    for (int s = 1; s <= 4; ++s)
+        for (int v = 2; v <= 14; ++v) pack.push_back({s, v, false, 0});
+    for (int i = 0; i < 52; ++i) std::swap(pack[size_t(i)], pack[size_t(random.range(i, 52))]);
+    Position p;
+    p.mode = mode;
+    p.leader = random.range(0, 4);
+    for (int s = 0; s < 4; ++s)
+        for (int i = 0; i < 13; ++i) {
+            const CardView& c = pack[size_t(s * 13 + i)];
+            p.hands[s] |= cardSet(c.CardType, c.CardValue);
+        }
+    p.trump = findoutMaximumCardType(std::span<const CardView>(pack).subspan(size_t(p.leader) * 13, 13));
+    return p;
+}
+
+struct Figures {
+    double median, p90, p99, max;
+};
+
+Figures figures(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
+    return {at(0.5), at(0.9), at(0.99), ms.back()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int deals = argc > 1 ? std::atoi(argv[1]) : 200;
+    const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+    const char* names[] = {"SingleSir", "DoubleSir", "AceRule"};
+    std::printf("%d deals a mode, times in ms: median / 90th / 99th percentile / max\n", deals);
+    for (Mode mode : {Mode::SingleSir, Mode::DoubleSir, Mode::AceRule}) {
+        Random random(seed);
+        std::vector<double> valueMs, allMs;
+        Solver solver;
+        for (int d = 0; d < deals; ++d) {
+            const Position p = randomDeal(random, mode);
+            solver.clear();  // each deal from a cold table, as the first decision of a game
+            auto t0 = std::chrono::steady_clock::now();
+            volatile int v = solver.value(p);
+            (void)v;
+            auto t1 = std::chrono::steady_clock::now();
+            solver.clear();
+            auto t2 = std::chrono::steady_clock::now();
+            volatile int best = solver.analyze(p).best();
+            (void)best;
+            auto t3 = std::chrono::steady_clock::now();
+            valueMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            allMs.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+        }
+        const Figures a = figures(valueMs), b = figures(allMs);
+        std::printf("%-10s value of the deal   %8.2f %8.2f %8.2f %8.2f\n", names[int(mode)], a.median, a.p90,
+                    a.p99, a.max);
+        std::fflush(stdout);
+        std::printf("%-10s every first lead    %8.2f %8.2f %8.2f %8.2f\n", names[int(mode)], b.median, b.p90,
+                    b.p99, b.max);
+        std::fflush(stdout);
+    }
+}

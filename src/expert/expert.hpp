@@ -1,0 +1,54 @@
+#pragma once
+// The expert seat: at each decision it deals the cards it cannot see many times over, solves
+// every deal, and plays the card with the best mean. It is handed its seat's view only.
+#include <cstdint>
+
+#include "expert/seat_view.hpp"
+#include "expert/solver.hpp"
+
+namespace pelvaro::expert {
+
+struct ExpertOptions {
+    int samples = 20;
+    // Deals are solved exactly once the seat to play holds at most this many cards; before
+    // that, `horizon` hands ahead and estimated beyond (a full early solve costs seconds).
+    int exactCardsSingleSir = 8;
+    int exactCardsHeld = 7;
+    int horizon = 2;
+    int trumpSamples = 60;  // deals played out per suit when choosing the trump
+};
+
+// What a trump caller knows when it names the trump: its seat and the cards it has seen.
+struct TrumpView {
+    Mode mode = Mode::SingleSir;
+    int seat = 0;
+    CardSet own = 0;  // five cards for a caller who sees only the first deal, thirteen otherwise
+};
+
+class Expert {
+  public:
+    explicit Expert(uint64_t seed, ExpertOptions options = {});
+    // A fresh random source; what the solver's table has learnt stays (it holds exact bounds).
+    void reseed(uint64_t seed) { rng_ = Rng(seed); }
+
+    // The card bit the seat plays. Of equal means the lower card (by value, then suit in the
+    // order spades, clubs, diamonds, hearts) is taken.
+    int chooseCard(const SeatView& view);
+    // The mean (own side - opponents) of each legal card over the samples, as chooseCard sees
+    // it; `count` cards in `cards`. Returns the number of deals solved.
+    int meanValues(const SeatView& view, int* cards, double* means, int& count);
+    // The suit code the caller names: the best mean result over deals played out with the
+    // classic players under each trump. Ties go spades, clubs, diamonds, hearts.
+    int chooseTrump(const TrumpView& view);
+
+  private:
+    ExpertOptions options_;
+    Rng rng_;
+    Solver solver_;
+};
+
+// Cards ordered from low to high for the tie rule: by value, then spades, clubs, diamonds,
+// hearts.
+int tieRank(int bit);
+
+}  // namespace pelvaro::expert

@@ -1,0 +1,477 @@
+#include "expert/solver.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+namespace pelvaro::expert {
+namespace {
+
+constexpr int kInf = 100;
+constexpr uint8_t kNoMove = 0xFF;
+
+// Bit extraction of a 13-bit lane by a 13-bit mask, from two small tables: the table key
+// keeps only the order of the remaining cards of a suit, not their ranks.
+// Depositing is the inverse: the low bits of x spread over the set bits of m.
+struct ExtractTables {
+    uint8_t low[128][128];
+    uint8_t high[64][64];
+    uint8_t depLow[128][128];
+    uint8_t depHigh[64][64];
+    ExtractTables() {
+        for (int m = 0; m < 128; ++m)
+            for (int x = 0; x < 128; ++x) {
+                int out = 0, dep = 0, k = 0;
+                for (int b = 0; b < 7; ++b)
+                    if (m >> b & 1) {
+                        out |= (x >> b & 1) << k;
+                        dep |= (x >> k & 1) << b;
+                        ++k;
+                    }
+                low[x][m] = static_cast<uint8_t>(out);
+                depLow[x][m] = static_cast<uint8_t>(dep);
+                if (m < 64 && x < 64) {
+                    high[x][m] = static_cast<uint8_t>(out);
+                    depHigh[x][m] = static_cast<uint8_t>(dep);
+                }
+            }
+    }
+};
+const ExtractTables kExtract;
+
+inline uint64_t extract13(uint64_t x, uint64_t m) {
+    return kExtract.low[x & 127][m & 127] |
+           uint64_t{kExtract.high[(x >> 7) & 63][(m >> 7) & 63]} << std::popcount(m & 127);
+}
+
+inline uint64_t deposit13(uint64_t x, uint64_t m) {
+    const int lowCount = std::popcount(m & 127);
+    return kExtract.depLow[x & 127][m & 127] |
+           uint64_t{kExtract.depHigh[(x >> lowCount) & 63][(m >> 7) & 63]} << 7;
+}
+
+inline int highBit(CardSet s) { return 63 - std::countl_zero(s); }
+
+// The index, in play order, of the card that takes the hand so far.
+inline int winningIndex(const uint8_t* cards, int count, int trump) {
+    int best = 0;
+    for (int i = 1; i < count; ++i) {
+        const int b = cards[best], c = cards[i];
+        const bool bTrump = suitOf(b) == trump, cTrump = suitOf(c) == trump;
+        if (cTrump ? (!bTrump || c > b) : (!bTrump && suitOf(c) == suitOf(b) && c > b)) best = i;
+    }
+    return best;
+}
+
+inline uint64_t mix(uint64_t a, uint64_t b, uint64_t c) {
+    uint64_t h = a * 0x9E3779B97F4A7C15ull;
+    h ^= (b + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    h ^= (c + 0x85EBCA77C2B2AE63ull) * 0x165667B19E3779F9ull;
+    return h ^ (h >> 29);
+}
+
+// Seats 0 and 2 are sure of at least as many hands as either of them holds trumps above every
+// trump of the other side: each such trump takes the hand it is played to.
+inline int sureHands(CardSet mine0, CardSet mine1, CardSet theirs, CardSet trumps) {
+    const CardSet t = theirs & trumps;
+    const CardSet above = t ? ~((CardSet{2} << highBit(t)) - 1) : ~CardSet{0};
+    return std::max(std::popcount(mine0 & trumps & above), std::popcount(mine1 & trumps & above));
+}
+
+// Hands the seat on lead can take one after another from the top: in each suit its cards above
+// every other card of that suit, in a side suit no more rounds than an opponent holding trumps
+// can follow. It keeps the lead while it cashes them, so they add up over the suits.
+inline int cashable(const CardSet* h, int seat, int trump) {
+    const CardSet mine = h[seat];
+    const CardSet rest = (h[0] | h[1] | h[2] | h[3]) & ~mine;
+    const CardSet trumps = suitSet(trump);
+    const CardSet o1 = h[(seat + 1) & 3], o3 = h[(seat + 3) & 3];
+    int total = 0;
+    for (int s = 1; s <= 4; ++s) {
+        const CardSet lane = suitSet(s);
+        const CardSet m = mine & lane;
+        if (!m) continue;
+        const CardSet o = rest & lane;
+        int count = o ? std::popcount(m & ~((CardSet{2} << highBit(o)) - 1)) : std::popcount(m);
+        if (s != trump) {
+            if (o1 & trumps) count = std::min(count, std::popcount(o1 & lane));
+            if (o3 & trumps) count = std::min(count, std::popcount(o3 & lane));
+        }
+        total += count;
+    }
+    return total;
+}
+
+}  // namespace
+
+int CardValues::best() const {
+    int b = value[0];
+    for (int i = 1; i < count; ++i) b = ownSide(seat) ? std::max<int>(b, value[i]) : std::min<int>(b, value[i]);
+    return b;
+}
+
+Solver::Solver(int tableBits) : table_(size_t{2} << tableBits), mask_((uint64_t{1} << tableBits) - 1) { clear(); }
+
+void Solver::clear() {
+    for (Entry& e : table_) e = Entry{{~uint64_t{0}, 0, 0}, 0, 0, kNoMove, 0};
+}
+
+void Solver::load(const Position& p) {
+    if (p.mode != tableMode_) {
+        clear();
+        tableMode_ = p.mode;
+    }
+    for (int s = 0; s < 4; ++s) h_[s] = p.hands[s];
+    mode_ = p.mode;
+    trump_ = p.trump;
+    leader_ = p.leader;
+    played_ = p.played;
+    for (int i = 0; i < 4; ++i) trick_[i] = p.trick[i];
+    hs_ = p.heldState;
+}
+
+// Cards of `legal` that stand for all their equals: of a seat's cards in one suit with no
+// other live card between them (held by another seat or lying in the hand in progress), only
+// the lowest is tried. In AceRule a win with the ace is not a win with the king, so the ace
+// stands alone.
+CardSet Solver::representatives(CardSet legal, CardSet hand) const {
+    CardSet tricks = 0;
+    for (int i = 0; i < played_; ++i) tricks |= CardSet{1} << trick_[i];
+    const CardSet others = ((h_[0] | h_[1] | h_[2] | h_[3]) & ~hand) | tricks;
+    // A card is a representative when the next lower live card of its suit is not the seat's:
+    // in each suit's live cards packed together, the lowest of every run of the seat's.
+    CardSet reps = 0;
+    for (int s = 0; s < 4; ++s) {
+        const int shift = s * 16 + 2;
+        const uint64_t mine = (legal >> shift) & 0x1FFF;
+        if (!mine) continue;
+        const uint64_t live = mine | ((others >> shift) & 0x1FFF);
+        const uint64_t packed = extract13(mine, live);
+        reps |= deposit13(packed & ~(packed << 1), live) << shift;
+    }
+    if (mode_ == Mode::AceRule) {
+        const CardSet aces = CardSet{1} << cardBit(1, kAce) | CardSet{1} << cardBit(2, kAce) |
+                             CardSet{1} << cardBit(3, kAce) | CardSet{1} << cardBit(4, kAce);
+        reps |= legal & aces;
+    }
+    return reps;
+}
+
+// The seat to play's distinct cards, most promising first.
+int Solver::moves(uint8_t* out, int hint) const {
+    const int seat = (leader_ + played_) & 3;
+    const CardSet hand = h_[seat];
+    CardSet legal = hand;
+    if (played_) {
+        const CardSet follow = hand & suitSet(suitOf(trick_[0]));
+        if (follow) legal = follow;
+    }
+    CardSet reps = representatives(legal, hand);
+    const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
+    const CardSet partner = h_[(seat + 2) & 3];
+    int n = 0;
+    int score[13];
+    int winBit = 0;
+    bool partnerWins = false;
+    if (played_) {
+        const int w = winningIndex(trick_, played_, trump_);
+        winBit = trick_[w];
+        partnerWins = ownSide((leader_ + w) & 3) == ownSide(seat);
+    }
+    while (reps) {
+        const int c = std::countr_zero(reps);
+        reps &= reps - 1;
+        const int suit = suitOf(c), v = valueOf(c);
+        const bool trump = suit == trump_;
+        int sc;
+        if (played_ == 0) {
+            const CardSet higher = all & suitSet(suit) & ~((CardSet{2} << c) - 1);
+            if (!higher)
+                sc = trump ? 50 : 60;  // a winner to cash
+            else if ((higher & partner) == higher)
+                sc = 45 - v;  // partner holds every card above it
+            else
+                sc = 20 - v;
+        } else {
+            const int ws = suitOf(winBit);
+            const bool wTrump = ws == trump_;
+            const bool beats = trump ? (!wTrump || c > winBit) : (!wTrump && suit == ws && c > winBit);
+            // A win is safe when the opponent still to play can neither beat it in its suit
+            // nor trump it.
+            bool safe = false;
+            if (beats) {
+                const CardSet last = played_ == 3 ? 0 : h_[(leader_ + 3) & 3];
+                const CardSet inSuit = last & suitSet(suit);
+                const CardSet ledLast = last & suitSet(suitOf(trick_[0]));
+                safe = !(inSuit & ~((CardSet{2} << c) - 1)) && (trump || ledLast || !(last & suitSet(trump_)));
+            }
+            if (partnerWins)
+                sc = -v - (trump ? 30 : 0);
+            else if (safe)
+                sc = 100 - v - (trump && ws != trump_ ? 10 : 0);
+            else if (beats)
+                sc = 60 - v;
+            else
+                sc = -v - (trump ? 30 : 0);
+        }
+        if (c == hint) sc = 1000;
+        int i = n++;
+        while (i > 0 && score[i - 1] < sc) {
+            score[i] = score[i - 1];
+            out[i] = out[i - 1];
+            --i;
+        }
+        score[i] = sc;
+        out[i] = static_cast<uint8_t>(c);
+    }
+    return n;
+}
+
+int Solver::playCard(int bit, int alpha, int beta) {
+    const int seat = (leader_ + played_) & 3;
+    const CardSet b = CardSet{1} << bit;
+    h_[seat] &= ~b;
+    trick_[played_++] = static_cast<uint8_t>(bit);
+    int v;
+    if (played_ < 4) {
+        v = search(alpha, beta);
+    } else {
+        const int savedLeader = leader_;
+        const HeldState savedHeld = hs_;
+        uint8_t savedTrick[4];
+        std::copy(trick_, trick_ + 4, savedTrick);
+        const int w = winningIndex(trick_, 4, trump_);
+        const int winner = (leader_ + w) & 3;
+        const int cardsLeft = std::popcount(h_[0] | h_[1] | h_[2] | h_[3]) >> 2;
+        const bool ace = mode_ == Mode::AceRule && valueOf(trick_[w]) == kAce;
+        const int d = creditHand(mode_, hs_, winner, ace, cardsLeft);
+        leader_ = winner;
+        played_ = 0;
+        v = d + search(alpha - d, beta - d);
+        leader_ = savedLeader;
+        hs_ = savedHeld;
+        std::copy(savedTrick, savedTrick + 4, trick_);
+        played_ = 4;
+    }
+    --played_;
+    h_[seat] |= b;
+    return v;
+}
+
+int Solver::search(int alpha, int beta) {
+    if (played_ == 0) return trickStart(alpha, beta);
+    ++nodes_;
+    uint8_t list[13];
+    const int n = moves(list, -1);
+    const bool maxing = ownSide((leader_ + played_) & 3);
+    int best = maxing ? -kInf : kInf;
+    for (int i = 0; i < n; ++i) {
+        const int v = playCard(list[i], alpha, beta);
+        if (maxing) {
+            best = std::max(best, v);
+            alpha = std::max(alpha, best);
+        } else {
+            best = std::min(best, v);
+            beta = std::min(beta, best);
+        }
+        if (alpha >= beta) break;
+    }
+    return best;
+}
+
+int Solver::trickStart(int alpha, int beta) {
+    ++nodes_;
+    const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
+    const int left = std::popcount(all) >> 2;
+    if (left == 0) return 0;
+    if (left == 1) {
+        uint8_t cards[4];
+        for (int i = 0; i < 4; ++i) cards[i] = static_cast<uint8_t>(std::countr_zero(h_[(leader_ + i) & 3]));
+        const int w = winningIndex(cards, 4, trump_);
+        HeldState s = hs_;
+        const bool ace = mode_ == Mode::AceRule && valueOf(cards[w]) == kAce;
+        return creditHand(mode_, s, (leader_ + w) & 3, ace, 0);
+    }
+
+    // Bounds known without searching.
+    int lo, hi;
+    if (mode_ == Mode::SingleSir) {
+        const CardSet trumps = suitSet(trump_);
+        int ownSure = sureHands(h_[0], h_[2], h_[1] | h_[3], trumps);
+        int theirSure = sureHands(h_[1], h_[3], h_[0] | h_[2], trumps);
+        const int cash = std::min(left, cashable(h_, leader_, trump_));
+        if (ownSide(leader_))
+            ownSure = std::max(ownSure, cash);
+        else
+            theirSure = std::max(theirSure, cash);
+        lo = 2 * ownSure - left;
+        hi = left - 2 * theirSure;
+    } else {
+        lo = -(hs_.held + left);
+        hi = hs_.held + left;
+    }
+    if (lo >= beta) return lo;
+    if (hi <= alpha) return hi;
+    if (stopAt_ && 4 * left <= stopAt_) return estimate(lo, hi, left);
+
+    // The table key: each suit's remaining cards by their order only (whose is the highest,
+    // the next, ...), the suit lengths, and what else decides the rest of the game.
+    uint64_t comp[3] = {0, 0, 0};
+    uint64_t lengths = 0, aces = 0;
+    int offset = 0;
+    for (int s = 0; s < 4; ++s) {
+        const int shift = s * 16 + 2;
+        const uint64_t u = (all >> shift) & 0x1FFF;
+        const int len = std::popcount(u);
+        for (int k = 0; k < 3; ++k) comp[k] |= extract13((h_[k] >> shift) & 0x1FFF, u) << offset;
+        offset += len;
+        lengths |= uint64_t(len) << (4 * s);
+        aces |= uint64_t((u >> 12) & 1) << s;
+    }
+    if (mode_ != Mode::AceRule) aces = 0;
+    const Record& r = hs_.record;
+    const uint64_t key[3] = {
+        comp[0] | (lengths & 0xFFF) << 52,
+        comp[1] | (lengths >> 12) << 52 | aces << 56 | uint64_t(leader_) << 60 | uint64_t(trump_ - 1) << 62,
+        comp[2] | uint64_t(hs_.held) << 52 | uint64_t(r.n) << 56 | uint64_t(r.seat[0]) << 58 |
+            uint64_t(r.ace[0]) << 60 | uint64_t(r.seat[1]) << 61 | uint64_t(r.ace[1]) << 63};
+    Entry* bucket = &table_[(mix(key[0], key[1], key[2]) & mask_) * 2];
+    Entry* found = nullptr;
+    // A horizon search's values are estimates: they stay out of the table, which holds exact
+    // bounds only.
+    if (!stopAt_)
+    for (int i = 0; i < 2; ++i)
+        if (bucket[i].key[0] == key[0] && bucket[i].key[1] == key[1] && bucket[i].key[2] == key[2])
+            found = &bucket[i];
+    int hint = -1;
+    if (found) {
+        lo = std::max<int>(lo, found->lower);
+        hi = std::min<int>(hi, found->upper);
+        if (lo >= beta || lo == hi) return lo;
+        if (hi <= alpha) return hi;
+        if (found->move != kNoMove) {
+            // Back from (suit, rank from the top) to the card.
+            const int s = found->move >> 4;
+            CardSet u = all & suitSet(s + 1);
+            for (int k = found->move & 15; k > 0 && u; --k) u &= ~(CardSet{1} << highBit(u));
+            if (u) hint = highBit(u);
+        }
+    }
+
+    const int a = std::max(alpha, lo), b = std::min(beta, hi);
+    uint8_t list[13];
+    const int n = moves(list, hint);
+    const bool maxing = ownSide(leader_);
+    int best = maxing ? -kInf : kInf;
+    int bestMove = list[0];
+    int al = a, be = b;
+    for (int i = 0; i < n; ++i) {
+        const int v = playCard(list[i], al, be);
+        if (maxing ? v > best : v < best) {
+            best = v;
+            bestMove = list[i];
+        }
+        if (maxing)
+            al = std::max(al, best);
+        else
+            be = std::min(be, best);
+        if (al >= be) break;
+    }
+
+    int newLo = lo, newHi = hi;
+    if (best <= a)
+        newHi = best;
+    else if (best >= b)
+        newLo = best;
+    else
+        newLo = newHi = best;
+    const int s = suitOf(bestMove);
+    const CardSet above = all & suitSet(s) & ~((CardSet{2} << bestMove) - 1);
+    const uint8_t move = static_cast<uint8_t>((s - 1) << 4 | std::popcount(above));
+    if (stopAt_) return best;
+    if (!found) {
+        found = bucket[0].depth <= left ? &bucket[0] : &bucket[1];
+        if (found == &bucket[0]) bucket[1] = bucket[0];
+        found->key[0] = key[0];
+        found->key[1] = key[1];
+        found->key[2] = key[2];
+    }
+    found->lower = static_cast<int8_t>(newLo);
+    found->upper = static_cast<int8_t>(newHi);
+    found->move = move;
+    found->depth = static_cast<uint8_t>(left);
+    return best;
+}
+
+// The exact future (own - opponents) after `bit`, by null-window tests closing in on it.
+int Solver::exactAfter(int bit, int guess) {
+    int lo = -kInf, hi = kInf, g = guess;
+    while (lo < hi) {
+        const int beta = g == lo ? g + 1 : g;
+        g = playCard(bit, beta - 1, beta);
+        if (g < beta)
+            hi = g;
+        else
+            lo = g;
+    }
+    return g;
+}
+
+int Solver::value(const Position& p) {
+    load(p);
+    int lo = -kInf, hi = kInf, g = 0;
+    while (lo < hi) {
+        const int beta = g == lo ? g + 1 : g;
+        g = search(beta - 1, beta);
+        if (g < beta)
+            hi = g;
+        else
+            lo = g;
+    }
+    return p.own - p.opponents + g;
+}
+
+// The side's share of the strength left (high cards and trumps), applied to what is still to be
+// won, inside the bounds already known.
+int Solver::estimate(int lo, int hi, int left) const {
+    constexpr CardSet kAces = CardSet{1} << 14 | CardSet{1} << 30 | CardSet{1} << 46 | CardSet{1} << 62;
+    const CardSet trumps = suitSet(trump_);
+    auto points = [&](CardSet s) {
+        return 4 * std::popcount(s & kAces) + 3 * std::popcount(s & kAces >> 1) + 2 * std::popcount(s & kAces >> 2) +
+               std::popcount(s & kAces >> 3) + 2 * std::popcount(s & trumps) + 1;
+    };
+    const int own = points(h_[0] | h_[2]), theirs = points(h_[1] | h_[3]);
+    const int stake = left + hs_.held;
+    const int e = (stake * (own - theirs) + (own + theirs) / 2 * (own > theirs ? 1 : -1)) / (own + theirs);
+    return std::clamp(e, lo, hi);
+}
+
+CardValues Solver::analyze(const Position& p, int horizon) {
+    load(p);
+    const int cardsNow = std::popcount(p.hands[0] | p.hands[1] | p.hands[2] | p.hands[3]) + p.played;
+    const int handsLeft = (cardsNow + 3) / 4;
+    stopAt_ = horizon > 0 && horizon < handsLeft - 1 ? 4 * (handsLeft - 1 - horizon) : 0;
+    CardValues out;
+    out.seat = p.toPlay();
+    const CardSet legal = p.legal();
+    const CardSet reps = representatives(legal, h_[out.seat]);
+    // Each card takes the value of the lowest card of its group of equals.
+    int repValue[64];
+    int guess = 0;
+    for (CardSet r = reps; r; r &= r - 1) {
+        const int c = std::countr_zero(r);
+        guess = repValue[c] = exactAfter(c, guess);
+    }
+    int group = -1;
+    for (CardSet l = legal; l; l &= l - 1) {
+        const int c = std::countr_zero(l);
+        if (reps >> c & 1) group = c;
+        out.card[out.count] = static_cast<uint8_t>(c);
+        out.value[out.count] = static_cast<int8_t>(p.own - p.opponents + repValue[group]);
+        ++out.count;
+    }
+    stopAt_ = 0;
+    return out;
+}
+
+}  // namespace pelvaro::expert

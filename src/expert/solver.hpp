@@ -1,0 +1,68 @@
+#pragma once
+// The exact open-hand solver: every seat's cards known, all seats playing perfectly.
+#include <cstdint>
+#include <vector>
+
+#include "expert/position.hpp"
+
+namespace pelvaro::expert {
+
+// The value of each legal card of the seat to play, as (own side's final count - opponents'),
+// cards in ascending bit order (suit by suit, low to high).
+struct CardValues {
+    int seat = 0;
+    int count = 0;
+    uint8_t card[13] = {};
+    int8_t value[13] = {};
+    // The seat to play's best: the highest value for seats 0 and 2, the lowest for 1 and 3.
+    int best() const;
+};
+
+class Solver {
+  public:
+    // The transposition table holds 2^tableBits buckets of two entries (32 bytes each); it is
+    // allocated here once and kept across calls, so later calls reuse what earlier ones found.
+    explicit Solver(int tableBits = 17);
+
+    // The exact final (own - opponents) of the position.
+    int value(const Position& p);
+    // The exact final (own - opponents) after each legal card of the seat to play. With a
+    // horizon of h hands, the search stops h hands after the one in progress and estimates the
+    // rest from the cards' strength: far cheaper, no longer exact; 0 searches to the end.
+    CardValues analyze(const Position& p, int horizon = 0);
+
+    uint64_t nodes() const { return nodes_; }
+    void clear();
+
+  private:
+    struct Entry {
+        uint64_t key[3];
+        int8_t lower, upper;
+        uint8_t move;  // the best lead as (suit index << 4 | rank from the top), 0xFF for none
+        uint8_t depth;
+    };
+
+    void load(const Position& p);
+    int search(int alpha, int beta);
+    int trickStart(int alpha, int beta);
+    int playCard(int bit, int alpha, int beta);
+    int exactAfter(int bit, int guess);
+    int estimate(int lo, int hi, int left) const;
+    int moves(uint8_t* out, int hint) const;
+    CardSet representatives(CardSet legal, CardSet hand) const;
+
+    std::vector<Entry> table_;
+    uint64_t mask_ = 0;
+    Mode tableMode_ = Mode::SingleSir;
+
+    CardSet h_[4] = {};
+    Mode mode_ = Mode::SingleSir;
+    int trump_ = 1;
+    int leader_ = 0, played_ = 0;
+    uint8_t trick_[4] = {};
+    HeldState hs_;
+    uint64_t nodes_ = 0;
+    int stopAt_ = 0;  // cards left at which a horizon search estimates instead; 0 for none
+};
+
+}  // namespace pelvaro::expert

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <optional>
+
+#include "expert/expert.hpp"
+#include "expert/review.hpp"
+#include "rules/game_record.hpp"
+#include "rules/match_state.hpp"
+
+namespace pelvaro {
+
+// The expert's thinking for the table: a computer seat's card, the human's hint, the review of
+// a finished game. In the window it runs on a worker thread so no frame waits for it; where
+// there are no threads (the headless runs, the browser) it runs when its answer is asked for,
+// so those games come out the same every run. One task at a time: a new one waits for the last.
+class ExpertThinking {
+  public:
+    ExpertThinking(bool threads, uint64_t seed);
+    ~ExpertThinking();
+
+    // Starts choosing the card `seat` plays in `state` (its turn), from that seat's view only.
+    // Does nothing when that choice is already under way.
+    void startCard(const MatchState& state, const GameRecord& record, int seat);
+    // The chosen card's index in the seat's list once it is ready; nothing while it is not.
+    std::optional<int> card(const MatchState& state, int seat);
+    bool thinkingFor(int seat) const { return task_ == Task::Card && seat_ == seat; }
+
+    // The suit an expert caller names, now (a quick playout of each trump).
+    int32_t trump(const MatchState& state);
+    // The human's hints: the suit to call from his first five cards (now), and the card to
+    // play (started now, read with card(state, 0)).
+    int32_t hintTrump(const MatchState& state);
+    void startHint(const MatchState& state, const GameRecord& record);
+
+    // The review of a finished game, started now and read once ready.
+    void startReview(ModeRules rules, const GameRecord& record);
+    std::optional<expert::Review> review();
+
+  private:
+    enum class Task { None, Card, Review };
+    void finish();  // waits for the task under way
+    template <class F>
+    std::future<decltype(std::declval<F>()())> run(F f) {
+        return std::async(threads_ ? std::launch::async : std::launch::deferred, std::move(f));
+    }
+
+    bool threads_;
+    std::unique_ptr<expert::Expert> expert_;
+    Task task_ = Task::None;
+    int seat_ = -1, cardsLeft_ = -1;  // whose card is being chosen, and when
+    std::future<int> cardBit_;
+    std::future<expert::Review> review_;
+};
+
+}  // namespace pelvaro

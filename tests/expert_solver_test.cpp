@@ -1,0 +1,231 @@
+// The solver against a plain minimax that plays the endings out with the game's own rule
+// functions (winning card, record, collection), on random endings of every mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cards/winning_card.hpp"
+#include "expert/position.hpp"
+#include "expert/solver.hpp"
+#include "scoring/crediting.hpp"
+
+using namespace pelvaro;
+using namespace pelvaro::expert;
+
+namespace {
+
+struct Brute {
+    Mode mode;
+    int trump;
+    std::array<std::vector<CardView>, 4> hands;
+    std::vector<CardView> trick;
+    int leader;
+    PairList record;
+    int held, own, opp;
+};
+
+std::vector<int> legalIndexes(const Brute& b) {
+    const int seat = (b.leader + int(b.trick.size())) % 4;
+    const auto& hand = b.hands[size_t(seat)];
+    std::vector<int> out;
+    for (int i = 0; i < int(hand.size()); ++i)
+        if (b.trick.empty() || hand[size_t(i)].CardType == b.trick[0].CardType) out.push_back(i);
+    if (out.empty())
+        for (int i = 0; i < int(hand.size()); ++i) out.push_back(i);
+    return out;
+}
+
+int minimax(Brute& b);
+
+std::string describe(const Brute& b) {
+    std::string out = " trump " + std::to_string(b.trump) + " leader " + std::to_string(b.leader) + " trick";
+    for (const CardView& c : b.trick) out += " " + std::to_string(c.CardType) + ":" + std::to_string(c.CardValue);
+    for (int s = 0; s < 4; ++s) {
+        out += " | seat " + std::to_string(s);
+        for (const CardView& c : b.hands[size_t(s)])
+            out += " " + std::to_string(c.CardType) + ":" + std::to_string(c.CardValue);
+    }
+    out += " | held " + std::to_string(b.held) + " record";
+    for (const auto& e : b.record) out += " " + std::to_string(e.first) + ":" + std::to_string(e.second);
+    return out + " own " + std::to_string(b.own) + " opp " + std::to_string(b.opp);
+}
+
+// Plays hand[i] of the seat to play, resolving and crediting a completed hand, and returns the
+// final (own - opponents) under perfect play afterwards.
+int playAndValue(Brute b, int i) {
+    const int seat = (b.leader + int(b.trick.size())) % 4;
+    auto& hand = b.hands[size_t(seat)];
+    b.trick.push_back(hand[size_t(i)]);
+    hand.erase(hand.begin() + i);
+    if (b.trick.size() == 4) {
+        const CardView w = findTheHighestCardValueFromHandArr(b.trick, b.trump).card;
+        const int cardsLeft = int(b.hands[0].size());
+        if (b.mode == Mode::SingleSir) {
+            (w.userTeamMate ? b.own : b.opp) += 1;
+        } else {
+            const Crediting m = b.mode == Mode::DoubleSir ? Crediting::HeldPile : Crediting::HeldPileAces;
+            HeldPile pile{b.held, b.record};
+            pile.add(m, w.userPosition, w.CardValue, cardsLeft);
+            const int hands = pile.hands;
+            const int to = pile.collect(m, cardsLeft);
+            if (to >= 0) (isOwnSide(to) ? b.own : b.opp) += hands;
+            b.held = pile.hands;
+            b.record = pile.record;
+        }
+        b.leader = w.userPosition;
+        b.trick.clear();
+    }
+    return minimax(b);
+}
+
+int minimax(Brute& b) {
+    if (b.trick.empty() && b.hands[0].empty() && b.hands[1].empty() && b.hands[2].empty() &&
+        b.hands[3].empty())
+        return b.own - b.opp;
+    const int seat = (b.leader + int(b.trick.size())) % 4;
+    int best = isOwnSide(seat) ? -1000 : 1000;
+    for (int i : legalIndexes(b)) {
+        const int v = playAndValue(b, i);
+        best = isOwnSide(seat) ? std::max(best, v) : std::min(best, v);
+    }
+    return best;
+}
+
+Position toPosition(const Brute& b) {
+    Position p;
+    p.mode = b.mode;
+    p.trump = b.trump;
+    p.leader = b.leader;
+    for (int s = 0; s < 4; ++s)
+        for (const CardView& c : b.hands[size_t(s)]) p.hands[s] |= cardSet(c.CardType, c.CardValue);
+    p.played = int(b.trick.size());
+    for (int i = 0; i < p.played; ++i)
+        p.trick[i] = uint8_t(cardBit(b.trick[size_t(i)].CardType, b.trick[size_t(i)].CardValue));
+    p.heldState.held = uint8_t(b.held);
+    p.heldState.record.n = uint8_t(b.record.size());
+    for (size_t i = 0; i < b.record.size(); ++i) {
+        p.heldState.record.seat[i] = uint8_t(b.record[i].first);
+        p.heldState.record.ace[i] = b.record[i].second == kAce;
+    }
+    p.own = b.own;
+    p.opponents = b.opp;
+    return p;
+}
+
+// A random ending: `perSeat` cards a seat at the start of the hand in progress, some of that
+// hand already played, and for the held modes a random pile and record.
+Brute randomEnding(std::mt19937& rng, Mode mode, int perSeat) {
+    Brute b{mode, 1, {}, {}, 0, {}, 0, 0, 0};
+    std::vector<CardView> pack;
+    for (int s = 1; s <= 4; ++s)
+        for (int v = 2; v <= 14; ++v) pack.push_back({s, v, false, 0});
+    std::shuffle(pack.begin(), pack.end(), rng);
+    for (int s = 0; s < 4; ++s)
+        for (int i = 0; i < perSeat; ++i) {
+            CardView c = pack[size_t(s * perSeat + i)];
+            c.userPosition = s;
+            c.userTeamMate = isOwnSide(s);
+            b.hands[size_t(s)].push_back(c);
+        }
+    b.trump = int(rng() % 4) + 1;
+    b.leader = int(rng() % 4);
+    const int before = 13 - perSeat;
+    if (mode != Mode::SingleSir) {
+        b.held = int(rng() % unsigned(std::min(before, 5) + 1));
+        const int n = int(rng() % 3);
+        for (int i = 0; i < n; ++i) b.record.emplace_back(int(rng() % 4), rng() % 3 == 0 ? 14 : 9);
+    }
+    b.own = int(rng() % unsigned(before - b.held + 1));
+    b.opp = before - b.held - b.own;
+    const int inProgress = int(rng() % 4);
+    for (int k = 0; k < inProgress; ++k) {
+        const int seat = (b.leader + int(b.trick.size())) % 4;
+        const auto legal = legalIndexes(b);
+        const int i = legal[rng() % legal.size()];
+        auto& hand = b.hands[size_t(seat)];
+        b.trick.push_back(hand[size_t(i)]);
+        hand.erase(hand.begin() + i);
+    }
+    return b;
+}
+
+TEST(ExpertCredit, AgreesWithTheRuleFunctionsForEveryRecordWinnerAndHand) {
+    // Every record of up to two entries (seats, ace or not), every winner, ace or not, every
+    // number of cards left, in both held modes.
+    for (Mode mode : {Mode::DoubleSir, Mode::AceRule}) {
+        const Crediting m = mode == Mode::DoubleSir ? Crediting::HeldPile : Crediting::HeldPileAces;
+        for (int n = 0; n <= 2; ++n)
+            for (int code = 0; code < 64; ++code) {
+                if (n < 2 && code >= (n == 0 ? 1 : 8)) continue;
+                PairList R;
+                HeldState s;
+                s.held = 3;
+                for (int i = 0; i < n; ++i) {
+                    const int seat = (code >> (3 * i)) & 3;
+                    const bool ace = (code >> (3 * i + 2)) & 1;
+                    R.emplace_back(seat, ace ? 14 : 7);
+                    s.record.seat[i] = uint8_t(seat);
+                    s.record.ace[i] = ace;
+                }
+                s.record.n = uint8_t(n);
+                for (int winner = 0; winner < 4; ++winner)
+                    for (int value : {10, 14})
+                        for (int cardsLeft = 0; cardsLeft <= 12; ++cardsLeft) {
+                            SCOPED_TRACE(std::to_string(int(mode)) + " n=" + std::to_string(n) + " code=" +
+                                         std::to_string(code) + " w=" + std::to_string(winner) +
+                                         " v=" + std::to_string(value) + " left=" + std::to_string(cardsLeft));
+                            HeldPile pile{s.held, R};
+                            pile.add(m, winner, value, cardsLeft);
+                            const int hands = pile.hands;
+                            const int to = pile.collect(m, cardsLeft);
+                            const int expected = to < 0 ? 0 : isOwnSide(to) ? hands : -hands;
+                            const int held = pile.hands;
+                            const PairList& r = pile.record;
+                            HeldState t = s;
+                            EXPECT_EQ(creditHand(mode, t, winner, value == 14, cardsLeft), expected);
+                            EXPECT_EQ(t.held, held);
+                            ASSERT_EQ(t.record.n, r.size());
+                            for (size_t i = 0; i < r.size(); ++i) {
+                                EXPECT_EQ(t.record.seat[i], r[i].first);
+                                EXPECT_EQ(t.record.ace[i], r[i].second == 14);
+                            }
+                        }
+            }
+    }
+}
+
+TEST(ExpertSolver, AgreesWithMinimaxOnRandomEndingsOfEveryMode) {
+    std::mt19937 rng(2024);
+    // One solver for all positions, with a small table, so that entries left by one position
+    // and evicted ones would show if the table key missed anything.
+    Solver solver(6);
+    for (Mode mode : {Mode::SingleSir, Mode::DoubleSir, Mode::AceRule}) {
+        for (int round = 0; round < 1500; ++round) {
+            const int perSeat = round % 8 == 0 ? 4 : 1 + round % 3;
+            Brute b = randomEnding(rng, mode, perSeat);
+            const Position p = toPosition(b);
+            const CardValues values = solver.analyze(p);
+            const auto legal = legalIndexes(b);
+            ASSERT_EQ(values.count, int(legal.size()));
+            const auto& hand = b.hands[size_t(values.seat)];
+            int best = isOwnSide(values.seat) ? -1000 : 1000;
+            for (int i : legal) {
+                const int expected = playAndValue(b, i);
+                best = isOwnSide(values.seat) ? std::max(best, expected) : std::min(best, expected);
+                const int bit = cardBit(hand[size_t(i)].CardType, hand[size_t(i)].CardValue);
+                const auto* at = std::find(values.card, values.card + values.count, bit);
+                ASSERT_NE(at, values.card + values.count);
+                ASSERT_EQ(values.value[at - values.card], expected)
+                    << "mode " << int(mode) << " round " << round << " card " << bit << describe(b);
+            }
+            ASSERT_EQ(values.best(), best);
+            ASSERT_EQ(solver.value(p), best) << "mode " << int(mode) << " round " << round;
+        }
+    }
+}
+
+}  // namespace

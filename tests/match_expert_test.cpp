@@ -1,0 +1,124 @@
+// Expert seats, the hint and the review through the controller, as the window runs them.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "match/match_controller.hpp"
+#include "runtime/headless.hpp"
+#include "screens/screens.hpp"
+#include "sim/autoplay.hpp"
+
+using namespace pelvaro;
+
+namespace {
+
+struct ExpertTable {
+    LocalPlatform platform{Random(9)};
+    Runtime rt{platform, buildScreen};
+    HeadlessDriver driver{rt};
+    MatchController* match = nullptr;
+
+    ExpertTable(ModeId mode, const GameSettings& settings, bool threads = false) {
+        rt.settings = settings;
+        rt.threads = threads;
+        rt.loadScreen(modeInfo(mode).screen);
+        match = rt.find<MatchController>();
+        match->seedDeals(31, 0);
+    }
+    bool over() const { return rt.scene.activeInHierarchy(match->table().GameResultPopupViewcontainer); }
+};
+
+// Whole games with experts in seats 1 to 3, in every mode: every card follows suit where it
+// must (the state refuses any other) and the table mirrors the state throughout.
+TEST(MatchExperts, ExpertSeatsPlayWholeGamesInEveryMode) {
+    for (const ModeInfo& mode : allModes()) {
+        SCOPED_TRACE(mode.name);
+        ExpertTable t(mode.id, {.expertOpponents = true, .expertPartner = true});
+        Autoplay a(*t.match);
+        ASSERT_TRUE(t.driver.runUntil(
+            [&] {
+                a.act();
+                EXPECT_TRUE(t.match->mirrorsState());
+                return t.over();
+            },
+            2000));
+        EXPECT_EQ(t.match->state().handsPlayed(), 13);
+    }
+}
+
+// The window's way: the clock moves in frames while the expert thinks on its thread, and a turn
+// whose card is not ready looks again a moment later.
+TEST(MatchExperts, OnAWorkerThreadTheTableWaitsForTheExpert) {
+    ExpertTable t(ModeId::SingleSir, {.expertOpponents = true}, true);
+    Autoplay a(*t.match);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!t.over() && std::chrono::steady_clock::now() < deadline) {
+        a.act();
+        t.driver.advance(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        ASSERT_TRUE(t.match->mirrorsState());
+    }
+    ASSERT_TRUE(t.over());
+    EXPECT_EQ(t.match->state().handsPlayed(), 13);
+}
+
+// The hint raises a card the human may play and plays nothing; for the trump it names a suit.
+TEST(MatchExperts, TheHintRaisesACardAndNeverPlaysIt) {
+    ExpertTable t(ModeId::DoubleSir, {.tableAids = true});
+    Autoplay a(*t.match);
+    bool namedSuit = false;
+    for (int turns = 0; turns < 6 && !t.over();) {
+        ASSERT_TRUE(t.driver.runUntil(
+            [&] { return t.match->userTurn() || t.match->awaitingTrumpChoice() || t.over(); }, 600));
+        const GameTable& g = t.match->table();
+        if (t.match->awaitingTrumpChoice()) {
+            ASSERT_TRUE(t.match->hint());
+            EXPECT_EQ(t.rt.scene.at(g.hintText).text.rfind("Hint: call ", 0), 0u);
+            namedSuit = true;
+            a.act();
+            continue;
+        }
+        if (t.over()) break;
+        const size_t before = t.match->seatCards(0).size();
+        ASSERT_TRUE(t.match->hint());
+        t.driver.advance(0.2);
+        ASSERT_TRUE(t.match->userTurn());
+        ASSERT_EQ(t.match->seatCards(0).size(), before) << "a hint never plays";
+        const CardList& row = t.match->seatCards(0);
+        const auto raised = std::find(row.begin(), row.end(), t.match->UserSelectedCard());
+        ASSERT_NE(raised, row.end());
+        EXPECT_TRUE(t.match->state().mayPlay(0, int(raised - row.begin())));
+        EXPECT_EQ(t.rt.scene.at(g.hintText).text.rfind("Hint: play ", 0), 0u);
+        ASSERT_TRUE(t.match->playSelectedCard());
+        EXPECT_FALSE(t.rt.scene.at(g.hintText).labelEnabled) << "the hint goes with the card";
+        ++turns;
+    }
+    (void)namedSuit;  // the seed need not give the human the call
+}
+
+TEST(MatchExperts, TheReviewJudgesEveryHandOfAFinishedGame) {
+    ExpertTable t(ModeId::SingleSir, {.tableAids = true});
+    Autoplay a(*t.match);
+    EXPECT_FALSE(t.match->showReview()) << "only a finished game is reviewed";
+    ASSERT_TRUE(t.driver.runUntil(
+        [&] {
+            a.act();
+            return t.over();
+        },
+        600));
+    const GameTable& g = t.match->table();
+    EXPECT_TRUE(t.rt.scene.activeInHierarchy(g.btnReview));
+    ASSERT_TRUE(t.match->showReview());
+    t.driver.advance(0.5);
+    const std::string& text = t.rt.scene.at(g.reviewText).text;
+    for (int hand = 1; hand <= 13; ++hand)
+        EXPECT_NE(text.find(std::to_string(hand) + ". "), std::string::npos) << "hand " << hand << ": " << text;
+    EXPECT_NE(text.find("you played"), std::string::npos) << text;
+    EXPECT_TRUE(t.match->waitsForHuman());
+    EXPECT_TRUE(t.match->hideReview());
+}
+
+}  // namespace
