@@ -103,7 +103,7 @@ TEST(ScreenLayout, TheStartScreenFitsEveryShape) {
         rt.loadScreen(0);
         expectLaidOut(rt,
                       {"oneDeckCircleImage", "twoDeckCircleImage", "threeDeckCircleImage", "btnHowToPlay",
-                       "btnRateUs", "btnShare", "leftFan", "rightFan"},
+                       "btnRateUs", "btnShare", "leftFan", "rightFan", "btnSettings", "btnStatistics"},
                       std::to_string(shape.width) + "x" + std::to_string(shape.height) + " start screen");
     }
 }

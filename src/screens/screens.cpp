@@ -46,15 +46,16 @@ void buildStartScreen(Runtime& rt) {
     const float u = m.u;
     ObjectHandle canvas = kit.image({}, "Canvas", {W / 2, H / 2}, W, H, "tableFelt");
     rt.setCanvas(canvas);
-    // In portrait the fans take the top corners and the title sits below them.
-    const float titleY = H / 2 - (m.portrait ? 210 : 104) * u;
+    // In portrait the fans take the top corners, below the two buttons there, and the title
+    // sits below them.
+    const float titleY = H / 2 - (m.portrait ? 290 : 104) * u;
     kit.label(canvas, "title", {0, titleY, 0}, "Pelvaro",
               {.size = 88 * u, .color = gold, .bold = true, .shadow = true});
     kit.label(canvas, "subtitle", {0, titleY - 68 * u, 0}, "Four seats, two sides, one trump",
               {.size = 24 * u, .color = {236, 236, 226, 255}, .shadow = true});
     const char* aces[4] = {"Card/1S", "Card/1H", "Card/1C", "Card/1D"};
     const char* kings[4] = {"Card/13H", "Card/12S", "Card/11D", "Card/13C"};
-    const Vec3 fanAt = m.portrait ? Vec3{W / 2 - 110 * u, H / 2 - 100 * u, 0} : Vec3{300 * u, titleY - 20 * u, 0};
+    const Vec3 fanAt = m.portrait ? Vec3{W / 2 - 110 * u, H / 2 - 160 * u, 0} : Vec3{300 * u, titleY - 20 * u, 0};
     cardFan(kit, canvas, "leftFan", {-fanAt.x, fanAt.y, 0}, aces, 4, m);
     cardFan(kit, canvas, "rightFan", fanAt, kings, 4, m);
 
@@ -68,12 +69,14 @@ void buildStartScreen(Runtime& rt) {
     const float spacing = std::min(340 * u, W / 3.3f);
     const float rowY = -H / 2 + 64 * u;
     const float columnTop = titleY - 68 * u - 140 * u, columnBottom = rowY + 240 * u;
+    const float step = (columnTop - columnBottom) / 2;
+    // A short column gets smaller circles, so each caption clears the next circle.
+    const float circle = m.portrait ? std::clamp(step - 44 * u, 200 * u, 236 * u) : 236 * u;
     for (int i = 0; i < 3; ++i) {
-        const Vec3 at = m.portrait ? Vec3{0, columnTop - float(i) * (columnTop - columnBottom) / 2, 0}
-                                   : Vec3{float(i - 1) * spacing, -24 * u, 0};
-        circles[i] = kit.image(canvas, circleNames[i], at, 236 * u, 236 * u, "modeCircle");
+        const Vec3 at = m.portrait ? Vec3{0, columnTop - float(i) * step, 0} : Vec3{float(i - 1) * spacing, -24 * u, 0};
+        circles[i] = kit.image(canvas, circleNames[i], at, circle, circle, "modeCircle");
         buttons[i] = kit.button(canvas, names[i], at, 196 * u, 70 * u, captions[i], red, 30 * u);
-        kit.label(canvas, "modeBlurb", {at.x, at.y - 140 * u, 0}, blurbs[i],
+        kit.label(canvas, "modeBlurb", {at.x, at.y - circle / 2 - 22 * u, 0}, blurbs[i],
                   {.size = 18 * u, .color = {240, 236, 220, 255}, .shadow = true});
     }
     const float gap = std::min(260 * u, (W - 40 * u) / 3), bw = std::min(220 * u, gap - 16 * u);
