@@ -19,6 +19,11 @@ DesktopPlatform::DesktopPlatform(Random random) : LocalPlatform(random) {
 
 void DesktopPlatform::share(const std::string& title, const std::string& text) {
     LocalPlatform::share(title, text);
+    if (shareSheet && shareSheet(title, text)) {
+        notice_ = "Choose where to share it";
+        log("share: the share sheet is open");
+        return;
+    }
     const bool copied = copyToClipboard && copyToClipboard(title + "\n" + text);
     notice_ = copied ? "Copied to the clipboard: paste it to share" : "Could not copy to the clipboard";
     log(copied ? "share: copied to the clipboard" : "share: the clipboard is not available");

@@ -30,6 +30,8 @@ class DesktopPlatform : public LocalPlatform {
 
     std::function<bool(const std::string&)> openUrl;          // openUrlDirectly unless replaced
     std::function<bool(const std::string&)> copyToClipboard;  // SDL_SetClipboardText unless replaced
+    // Where the device has its own share sheet (a browser's Web Share); tried before the clipboard.
+    std::function<bool(const std::string& title, const std::string& text)> shareSheet;
     // The latest notice for the screen, handed out once.
     std::string takeNotice() { return std::exchange(notice_, {}); }
     void notify(std::string notice) { notice_ = std::move(notice); }
