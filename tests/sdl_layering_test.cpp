@@ -36,9 +36,8 @@ std::unique_ptr<Session> openGame(int screen, uint64_t seed) {
 // One drawn frame, read back.
 struct Frame {
     Session& s;
-    SDL_Surface* shot;
+    SurfacePtr shot;
     explicit Frame(Session& session) : s(session), shot((s.draw(), s.capture())) { EXPECT_NE(shot, nullptr); }
-    ~Frame() { SDL_FreeSurface(shot); }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
     const uint8_t* at(int x, int y) const {
@@ -80,9 +79,10 @@ TEST(SdlLayering, TheLeaveGameViewOpensAboveTheResultPopup) {
         ASSERT_TRUE(s);
         Runtime& rt = s->runtime();
         const GameTable& t = rt.find<MatchController>()->table();
-        ASSERT_TRUE(playUntil(*s, [&](const MatchController&) { return shown(rt, t.GameResultPopupViewcontainer); }));
+        ASSERT_TRUE(
+            playUntil(*s, [&](const MatchController&) { return shown(rt, t.GameResultPopupViewcontainer); }));
         for (int i = 0; i < 70; ++i) s->advance(1.0f / 60);  // the popup has grown to full size
-        s->backKey(true);  // Escape
+        s->backKey(true);                                    // Escape
         s->advance(1.0f / 60);
         s->backKey(false);
         ASSERT_TRUE(shown(rt, t.backPopupViewcontainer));
@@ -98,7 +98,7 @@ TEST(SdlLayering, TheLeaveGameViewOpensAboveTheResultPopup) {
         rt.press(t.btnCloseBackView);
         EXPECT_TRUE(shown(rt, t.GameResultPopupViewcontainer));
         EXPECT_EQ(rt.buttonOf(rt.hitTest(rt.scene.worldPosition(t.btnPlayAgain1).x,
-                                          rt.scene.worldPosition(t.btnPlayAgain1).y)),
+                                         rt.scene.worldPosition(t.btnPlayAgain1).y)),
                   t.btnPlayAgain1);
     }
 }
@@ -109,7 +109,8 @@ TEST(SdlLayering, NoFlyingCardCoversTheResultPopupAsItOpens) {
     ASSERT_TRUE(s);
     Runtime& rt = s->runtime();
     const GameTable& t = rt.find<MatchController>()->table();
-    ASSERT_TRUE(playUntil(*s, [&](const MatchController&) { return shown(rt, t.GameResultPopupViewcontainer); }));
+    ASSERT_TRUE(
+        playUntil(*s, [&](const MatchController&) { return shown(rt, t.GameResultPopupViewcontainer); }));
     int framesWithFlights = 0;
     for (int frame = 0; frame < 60; ++frame) {
         s->advance(1.0f / 60);
@@ -132,7 +133,8 @@ TEST(SdlLayering, NoFlyingCardCoversTheResultPopupAsItOpens) {
         const SDL_FPoint a = s->toWindow(p.x - hw, p.y + hh), b = s->toWindow(p.x + hw, p.y - hh);
         int differing = 0;
         for (int y = int(a.y); y < int(b.y); y += 2)
-            for (int x = int(a.x); x < int(b.x); x += 2) differing += std::memcmp(with.at(x, y), without.at(x, y), 3) != 0;
+            for (int x = int(a.x); x < int(b.x); x += 2)
+                differing += std::memcmp(with.at(x, y), without.at(x, y), 3) != 0;
         EXPECT_EQ(differing, 0) << "frame " << frame << ": a card shows through the popup";
     }
     EXPECT_GT(framesWithFlights, 0) << "nothing flew as the popup opened: the test shows nothing";
@@ -149,7 +151,8 @@ TEST(SdlLayering, TheRowStaysBrightWhileTheHumanChoosesTheTrump) {
         ASSERT_TRUE(playUntil(
             *s, [](const MatchController& m) { return m.awaitingTrumpChoice() || m.trump() != 0; }, false));
         if (match->awaitingTrumpChoice()) break;
-        ASSERT_TRUE(playUntil(*s, [&](const MatchController&) { return shown(rt, t.GameResultPopupViewcontainer); }));
+        ASSERT_TRUE(
+            playUntil(*s, [&](const MatchController&) { return shown(rt, t.GameResultPopupViewcontainer); }));
         rt.press(t.btnPlayAgain1);
     }
     ASSERT_TRUE(match->awaitingTrumpChoice());
@@ -167,7 +170,8 @@ TEST(SdlLayering, TheRowStaysBrightWhileTheHumanChoosesTheTrump) {
         int brightest = 0;
         for (float dx = -0.4f; dx <= 0.4f; dx += 0.1f)
             for (float dy = -0.4f; dy <= 0.4f; dy += 0.1f)
-                brightest = std::max(brightest, Frame::brightness(f.at(Vec3{p.x + dx * o.width, p.y + dy * o.height, 0})));
+                brightest = std::max(
+                    brightest, Frame::brightness(f.at(Vec3{p.x + dx * o.width, p.y + dy * o.height, 0})));
         EXPECT_GE(brightest, 225) << "a card of the row is dimmed";
     }
     EXPECT_EQ(cardsSeen, 5);

@@ -45,11 +45,10 @@ TEST(SdlResize, TheViewFollowsEverySizeEvenWithoutAnEvent) {
             SDL_SetWindowSize(s->window(), w, h);
             if (!events) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
             frames(*s, 2, events);
-            SDL_Surface* shot = s->capture();
+            const SurfacePtr shot = s->capture();
             ASSERT_NE(shot, nullptr);
             EXPECT_EQ(shot->w, w);
             EXPECT_EQ(shot->h, h);
-            SDL_FreeSurface(shot);
         }
     }
 }

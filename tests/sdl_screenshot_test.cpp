@@ -58,12 +58,11 @@ TEST(SdlScreenshots, EveryMomentIsWrittenAndShowsAPicture) {
     o.width = 960;
     o.height = 540;
     ASSERT_EQ(runScreenshots(o), 0);
-    const std::vector<std::string> expected = {"01-start-screen.png",  "02-rules.png",
-                                               "03-draw.png",          "04-trump-popup.png",
-                                               "05-hand-laid-out.png", "06-hand-in-progress.png",
-                                               "07-collection.png",    "08-result.png",
-                                               "09-last-hand.png",     "10-settings.png",
-                                               "11-statistics.png"};
+    const std::vector<std::string> expected = {
+        "01-start-screen.png", "02-rules.png",         "03-draw.png",
+        "04-trump-popup.png",  "05-hand-laid-out.png", "06-hand-in-progress.png",
+        "07-collection.png",   "08-result.png",        "09-last-hand.png",
+        "10-settings.png",     "11-statistics.png"};
     EXPECT_EQ(filesIn(dir), expected);
     for (const std::string& name : expected) EXPECT_GT(colours(dir / name), 300u) << name;
     fs::remove_all(dir);

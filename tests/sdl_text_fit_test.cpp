@@ -1,7 +1,7 @@
 // The result text's lines: broken only between sentences, shrunk rather than split.
-#include "sdl/text_fit.hpp"
-
 #include <gtest/gtest.h>
+
+#include "sdl/text_fit.hpp"
 
 namespace pelvaro {
 namespace {

@@ -63,7 +63,7 @@ void frames(Session& s, int n) {
 // How many distinct colours the drawn frame has: a blank or failed frame has one or two.
 size_t colours(Session& s) {
     s.draw();
-    SDL_Surface* shot = s.capture();
+    const SurfacePtr shot = s.capture();
     EXPECT_NE(shot, nullptr);
     if (!shot) return 0;
     std::set<uint32_t> seen;
@@ -71,7 +71,6 @@ size_t colours(Session& s) {
         for (int x = 0; x < shot->w; x += 3)
             seen.insert(
                 static_cast<const uint32_t*>(shot->pixels)[size_t(y) * size_t(shot->pitch / 4) + size_t(x)]);
-    SDL_FreeSurface(shot);
     return seen.size();
 }
 
@@ -316,7 +315,7 @@ TEST(SdlWindow, AnUnknownImageIsAPlaceholderLoggedOnce) {
     EXPECT_TRUE(s->art().isPlaceholder("Card/99Q"));
     EXPECT_FALSE(s->art().isPlaceholder("Card/1S"));
 
-    SDL_Surface* shot = s->capture();
+    const SurfacePtr shot = s->capture();
     ASSERT_NE(shot, nullptr);
     const Vec3 p = rt.scene.worldPosition(odd);
     const SDL_FPoint at = s->toWindow(p.x + 25, p.y + 5);  // beside the cross, on the magenta
@@ -325,7 +324,6 @@ TEST(SdlWindow, AnUnknownImageIsAPlaceholderLoggedOnce) {
     EXPECT_GT(px[0], 200);  // RGBA32: red and blue high, green low
     EXPECT_LT(px[1], 60);
     EXPECT_GT(px[2], 200);
-    SDL_FreeSurface(shot);
 }
 
 TEST(SdlWindow, AMissingFontIsOneClearError) {

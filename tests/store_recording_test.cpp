@@ -214,13 +214,23 @@ TEST_F(Recording, ThePlayersChoicesAreKeptAndReadBackAndNonsenseKeepsTheDefault)
     EXPECT_EQ(read.speed, GameSpeed::Normal);
     EXPECT_EQ(read.volume, 70);
     EXPECT_FALSE(read.sound);
-    // The speed in force is recorded with each game.
+    // The speed and the difficulty in force as the game starts are recorded with it.
     rt->settings.speed = GameSpeed::Instant;
     Watch watch;
     play(1, watch, [&](const MatchController&) { return !watch.hands.empty(); });
     rt->loadScreen(0);
     ASSERT_EQ(store->games().size(), 1u);
     EXPECT_EQ(store->games()[0].speed, "instant");
+    EXPECT_EQ(store->games()[0].difficulty, "classic");
+
+    // A choice made after the screen opened, before the game began, is the one in force.
+    rt->loadScreen(2);
+    rt->settings.expertOpponents = true;
+    Watch drawn;
+    play(-1, drawn, [&](const MatchController&) { return drawn.caller >= 0; });
+    rt->loadScreen(0);
+    ASSERT_EQ(store->games().size(), 2u);
+    EXPECT_EQ(store->games()[1].difficulty, "expert opponents");
 }
 
 }  // namespace

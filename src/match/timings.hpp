@@ -1,4 +1,5 @@
 #pragma once
+#include <iterator>
 #include "presentation/settings.hpp"
 
 namespace pelvaro {
@@ -79,7 +80,9 @@ inline constexpr double MatchTimings::*kTimingFields[] = {
     &MatchTimings::pileFlight,       &MatchTimings::pileStagger,     &MatchTimings::pileClear,
     &MatchTimings::resultPopup,      &MatchTimings::handShow,        &MatchTimings::forcedCard,
 };
-static_assert(sizeof(kTimingFields) == sizeof(MatchTimings), "every field of MatchTimings is listed");
+// Counted in fields, not bytes: a member pointer is as wide as a double only on some targets.
+static_assert(std::size(kTimingFields) * sizeof(double) == sizeof(MatchTimings),
+              "every field of MatchTimings is listed");
 
 inline constexpr MatchTimings kSingleSirTimings{};
 inline constexpr MatchTimings kHeldModeTimings{.countdown = 1.0, .trumpChoice = 4.1};

@@ -91,13 +91,17 @@ PairList buildLeadPlan(std::span<const CardView> own, int32_t hukamType) {
 
 void buildLeadPlan(std::span<const CardView> own, int32_t hukamType, PairList& plan) {
     plan.clear();
-    for (const CardView& ace : own) {
-        if (ace.CardValue != kAce || ace.CardType == hukamType) continue;
-        plan.emplace_back(ace.CardType, kAce);
-        for (const CardView& king : own) {
-            if (king.CardValue == kKing && king.CardType == ace.CardType)
-                plan.emplace_back(king.CardType, kKing);
-        }
+    // One pass marks the aces and kings; each planned ace then takes its suit's kings.
+    const SuitPositions suits = SuitPositions::of(own);
+    uint32_t aces = 0, kings = 0;
+    for (std::size_t i = 0; i < own.size() && i < 16; ++i) {
+        aces |= uint32_t{own[i].CardValue == kAce && own[i].CardType != hukamType} << i;
+        kings |= uint32_t{own[i].CardValue == kKing} << i;
+    }
+    for (int a : Positions(aces)) {
+        const int32_t suit = own[static_cast<std::size_t>(a)].CardType;
+        plan.emplace_back(suit, kAce);
+        for (int held = countOf16(kings & suits.of(suit)); held > 0; --held) plan.emplace_back(suit, kKing);
     }
 }
 

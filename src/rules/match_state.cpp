@@ -60,6 +60,7 @@ MatchEvents MatchState::play(int seat, int index) {
     // The later cards move up one place. Every slot is rewritten, from itself or from the next,
     // so that no branch depends on the index: the shorter loop became a call to memmove and
     // cost more than the move.
+#pragma GCC unroll 12
     for (std::size_t i = 0; i + 1 < own.size(); ++i) {
         own[i] = own[i + std::size_t{i >= std::size_t(index)}];
     }

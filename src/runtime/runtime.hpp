@@ -75,6 +75,7 @@ class Runtime {
     void loadScreen(int n);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    void cancelQuit() { quitRequested_ = false; }  // a page cannot close itself
     size_t screenLoads() const { return loads_; }
 
     template <class T, class... Args>

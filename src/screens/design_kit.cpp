@@ -6,14 +6,17 @@ namespace pelvaro {
 
 TableMetrics tableMetrics(float width, float height) {
     TableMetrics m;
-    m.u = std::max(0.25f, std::min(width / 1280.0f, height / 720.0f));
+    m.portrait = height > width;
+    m.u = m.portrait ? std::max(0.25f, std::min(width / 720.0f, height / 1280.0f))
+                     : std::max(0.25f, std::min(width / 1280.0f, height / 720.0f));
     m.cardW = 84 * m.u;
     m.cardH = 120 * m.u;
     m.avatar = 92 * m.u;
     m.seatWidth = 200 * m.u;
     m.crownReach = m.seatWidth * (width > 1600 ? 0.5f : width > 1000 ? 1.0f / 3 : 0.25f);
-    // Thirteen cards must fit between the seats at the sides.
-    const float room = width - 2 * (m.avatar + 90 * m.u) - m.cardW;
+    // Thirteen cards must fit between the seats at the sides; in portrait the human's seat sits
+    // above the row, which then has the whole width.
+    const float room = m.portrait ? width - 40 * m.u - m.cardW : width - 2 * (m.avatar + 90 * m.u) - m.cardW;
     m.rowSpacing = std::max(8.0f, std::min(56 * m.u, room / 12));
     return m;
 }

@@ -5,9 +5,11 @@
 
 namespace pelvaro {
 
-// Sizes every screen design is built from; one unit is a pixel of the 1280 x 720 screen, and
-// other screen sizes scale it by their smaller ratio so nothing crowds or spills.
+// Sizes every screen design is built from; one unit is a pixel of the 1280 x 720 screen (of
+// 720 x 1280 when the screen is taller than wide), and other screen sizes scale it by their
+// smaller ratio so nothing crowds or spills.
 struct TableMetrics {
+    bool portrait = false;
     float u = 1;
     float cardW = 84, cardH = 120;
     float avatar = 92;

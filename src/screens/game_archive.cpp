@@ -170,6 +170,7 @@ void GameRecorder::onFrame(float) {
     seeded_ = true;
     game_.seed = archive_.takeSeed(game_.mode);
     game_.speed = speedName(rt.settings.speed);
+    game_.difficulty = difficultyName(rt.settings);  // as the game starts, not as the screen opened
     if (archive_.reseed) archive_.reseed(gameSeed(game_.seed, 0));
 }
 

@@ -85,10 +85,13 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
     // Seats: 0 bottom left beside the row, 1 right, 2 top, 3 left. The turn ripple sits under
     // the human's avatar and fades as it grows; the turn ring glows behind whoever is to play.
     // The crown lands up and to the left of a seat by a share of the seat's width that grows
-    // with the screen; the seats keep clear of the edges by at least that much.
+    // with the screen; the seats keep clear of the edges by at least that much. In portrait
+    // the partner sits between the score plates and the human above his row.
+    const bool tall = m.portrait;
     const float seatX = std::max(20 * u + m.avatar / 2 + 30 * u, m.crownReach + 29 * u);
-    const float partnerY = H - std::max(90 * u, m.crownReach + 24 * u);
-    const Vec3 seat0 = at(seatX, 112 * u);
+    const float topY = tall ? H - 162 * u : H - 126 * u;  // the score plates' row
+    const float partnerY = tall ? topY : H - std::max(90 * u, m.crownReach + 24 * u);
+    const Vec3 seat0 = at(seatX, tall ? 84 * u + m.cardH / 2 + 70 * u + m.avatar / 2 : 112 * u);
     t.userSeatBGCircle = kit.image(canvas, "userSeatBGCircle", seat0, m.avatar, m.avatar, "turnCircle");
     scene.at(t.userSeatBGCircle).fadeOverScale = 1.2f;
     t.turnRing = kit.image(canvas, "turnRing", seat0, m.avatar * 1.2f, m.avatar * 1.2f, "turnCircle");
@@ -113,7 +116,8 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
     scene.setActive(t.turnPrompt, false);
 
     if (heldModes) {
-        ObjectHandle c = kit.panel(canvas, "unAssignCardContainer", at(W / 2 + 280 * u, H / 2 + 20 * u),
+        const Vec3 heldAt = tall ? at(W / 2 + 200 * u, H / 2 - 280 * u) : at(W / 2 + 280 * u, H / 2 + 20 * u);
+        ObjectHandle c = kit.panel(canvas, "unAssignCardContainer", heldAt,
                                    150 * u, 200 * u, {0, 0, 0, 84}, 18 * u);
         t.unAssignCardContainer = c;
         kit.label(c, "unAssignCaption", {0, 80 * u, 0}, "HELD",
@@ -128,17 +132,17 @@ GameTable buildGameScreen(Runtime& rt, bool heldModes) {
     if (heldModes) t.crownImage = kit.image(t.centerPanel, "crownImage", {0, 0, 0}, 50 * u, 40 * u, "crown");
 
     // Piles and counters in the top corners, below the back button: own side left, opponents right.
-    scorePlate(kit, canvas, "userScorePlate", at(20 * u + 107 * u, H - 126 * u), true, "userHandObject",
+    scorePlate(kit, canvas, "userScorePlate", at(20 * u + 107 * u, topY), true, "userHandObject",
                t.userHandObject, t.userPileStack, "userHandCountText", t.userHandCountText, t.userHandUnit,
                m);
-    scorePlate(kit, canvas, "opponentScorePlate", at(W - 20 * u - 107 * u, H - 126 * u), false,
+    scorePlate(kit, canvas, "opponentScorePlate", at(W - 20 * u - 107 * u, topY), false,
                "opponentHandObject", t.opponentHandObject, t.opponentPileStack, "opponentHandCountText",
                t.opponentHandCountText, t.opponentHandUnit, m);
 
     // The trump and who called it, near the top beside the partner, on paper so every suit
-    // reads clearly.
-    t.hukamDisplayView = kit.panel(canvas, "hukamDisplayView", at(W / 2 - 250 * u, H - 64 * u), 176 * u,
-                                   92 * u, paper, 16 * u);
+    // reads clearly; in portrait it takes the top right corner, the back button keeping the left.
+    const Vec3 trumpAt = tall ? at(W - 20 * u - 88 * u, H - 58 * u) : at(W / 2 - 250 * u, H - 64 * u);
+    t.hukamDisplayView = kit.panel(canvas, "hukamDisplayView", trumpAt, 176 * u, 92 * u, paper, 16 * u);
     scene.at(t.hukamDisplayView).shadow = true;
     kit.label(t.hukamDisplayView, "hukamCaption", {-34 * u, 12 * u, 0}, "TRUMP",
               {.size = 20 * u, .color = ink, .bold = true});

@@ -46,15 +46,17 @@ void buildStartScreen(Runtime& rt) {
     const float u = m.u;
     ObjectHandle canvas = kit.image({}, "Canvas", {W / 2, H / 2}, W, H, "tableFelt");
     rt.setCanvas(canvas);
-    const float titleY = H / 2 - 104 * u;
+    // In portrait the fans take the top corners and the title sits below them.
+    const float titleY = H / 2 - (m.portrait ? 210 : 104) * u;
     kit.label(canvas, "title", {0, titleY, 0}, "Pelvaro",
               {.size = 88 * u, .color = gold, .bold = true, .shadow = true});
     kit.label(canvas, "subtitle", {0, titleY - 68 * u, 0}, "Four seats, two sides, one trump",
               {.size = 24 * u, .color = {236, 236, 226, 255}, .shadow = true});
     const char* aces[4] = {"Card/1S", "Card/1H", "Card/1C", "Card/1D"};
     const char* kings[4] = {"Card/13H", "Card/12S", "Card/11D", "Card/13C"};
-    cardFan(kit, canvas, "leftFan", {-300 * u, titleY - 20 * u, 0}, aces, 4, m);
-    cardFan(kit, canvas, "rightFan", {300 * u, titleY - 20 * u, 0}, kings, 4, m);
+    const Vec3 fanAt = m.portrait ? Vec3{W / 2 - 110 * u, H / 2 - 100 * u, 0} : Vec3{300 * u, titleY - 20 * u, 0};
+    cardFan(kit, canvas, "leftFan", {-fanAt.x, fanAt.y, 0}, aces, 4, m);
+    cardFan(kit, canvas, "rightFan", fanAt, kings, 4, m);
 
     const char* names[3] = {"btn1Deck", "btn2Deck", "btn3Deck"};
     const char* captions[3] = {"Single Sir", "Double Sir", "Ace Rule"};
@@ -62,21 +64,23 @@ void buildStartScreen(Runtime& rt) {
                              "Aces change the pairs"};
     const char* circleNames[3] = {"oneDeckCircleImage", "twoDeckCircleImage", "threeDeckCircleImage"};
     ObjectHandle circles[3], buttons[3];
+    // A row of modes, or in portrait a column between the subtitle and the lower row.
     const float spacing = std::min(340 * u, W / 3.3f);
+    const float rowY = -H / 2 + 64 * u;
+    const float columnTop = titleY - 68 * u - 140 * u, columnBottom = rowY + 240 * u;
     for (int i = 0; i < 3; ++i) {
-        const Vec3 at{float(i - 1) * spacing, -24 * u, 0};
+        const Vec3 at = m.portrait ? Vec3{0, columnTop - float(i) * (columnTop - columnBottom) / 2, 0}
+                                   : Vec3{float(i - 1) * spacing, -24 * u, 0};
         circles[i] = kit.image(canvas, circleNames[i], at, 236 * u, 236 * u, "modeCircle");
         buttons[i] = kit.button(canvas, names[i], at, 196 * u, 70 * u, captions[i], red, 30 * u);
         kit.label(canvas, "modeBlurb", {at.x, at.y - 140 * u, 0}, blurbs[i],
                   {.size = 18 * u, .color = {240, 236, 220, 255}, .shadow = true});
     }
-    const float rowY = -H / 2 + 64 * u;
+    const float gap = std::min(260 * u, (W - 40 * u) / 3), bw = std::min(220 * u, gap - 16 * u);
     ObjectHandle howTo =
-        kit.button(canvas, "btnHowToPlay", {-260 * u, rowY, 0}, 220 * u, 58 * u, "How to play", blue, 24 * u);
-    ObjectHandle rate =
-        kit.button(canvas, "btnRateUs", {0, rowY, 0}, 220 * u, 58 * u, "Rate us", amber, 24 * u);
-    ObjectHandle share =
-        kit.button(canvas, "btnShare", {260 * u, rowY, 0}, 220 * u, 58 * u, "Share", green, 24 * u);
+        kit.button(canvas, "btnHowToPlay", {-gap, rowY, 0}, bw, 58 * u, "How to play", blue, 24 * u);
+    ObjectHandle rate = kit.button(canvas, "btnRateUs", {0, rowY, 0}, bw, 58 * u, "Rate us", amber, 24 * u);
+    ObjectHandle share = kit.button(canvas, "btnShare", {gap, rowY, 0}, bw, 58 * u, "Share", green, 24 * u);
 
     auto dash = rt.addComponent<DashBoard>(circles[0], circles[1], circles[2]);
     bindButton(rt, buttons[0], dash, &DashBoard::btn1Deck);

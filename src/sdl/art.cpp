@@ -95,25 +95,34 @@ struct ArtKind {
     void (*paint)(const ArtPainter& p, Raster& r, int n, int suit);
 };
 const ArtKind kArt[] = {
-    {"Card/", 1, 13, [](const TableMetrics& m, float, float, float& w, float& h) { w = m.cardW, h = m.cardH; },
+    {"Card/", 1, 13,
+     [](const TableMetrics& m, float, float, float& w, float& h) { w = m.cardW, h = m.cardH; },
      [](const ArtPainter& p, Raster& r, int n, int suit) { art::paintCardFace(p, r, n, suit); }},
-    {"Avatar/avatar", 1, 67, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = m.avatar; },
+    {"Avatar/avatar", 1, 67,
+     [](const TableMetrics& m, float, float, float& w, float& h) { w = h = m.avatar; },
      [](const ArtPainter&, Raster& r, int n, int) { art::paintAvatar(r, n); }},
-    {"spadesHukamSymbol", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 80 * m.u; },
+    {"spadesHukamSymbol", 0, 0,
+     [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 80 * m.u; },
      [](const ArtPainter&, Raster& r, int, int) { art::paintSymbol(r, 1); }},
-    {"diamondHukamSymbol", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 80 * m.u; },
+    {"diamondHukamSymbol", 0, 0,
+     [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 80 * m.u; },
      [](const ArtPainter&, Raster& r, int, int) { art::paintSymbol(r, 2); }},
-    {"clubHukamSymbol", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 80 * m.u; },
+    {"clubHukamSymbol", 0, 0,
+     [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 80 * m.u; },
      [](const ArtPainter&, Raster& r, int, int) { art::paintSymbol(r, 3); }},
-    {"heartsHukamSymbol", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 80 * m.u; },
+    {"heartsHukamSymbol", 0, 0,
+     [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 80 * m.u; },
      [](const ArtPainter&, Raster& r, int, int) { art::paintSymbol(r, 4); }},
-    {"cardBack", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = m.cardW, h = m.cardH; },
+    {"cardBack", 0, 0,
+     [](const TableMetrics& m, float, float, float& w, float& h) { w = m.cardW, h = m.cardH; },
      [](const ArtPainter&, Raster& r, int, int) { art::paintCardBack(r); }},
-    {"crown", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = 50 * m.u, h = 40 * m.u; },
+    {"crown", 0, 0,
+     [](const TableMetrics& m, float, float, float& w, float& h) { w = 50 * m.u, h = 40 * m.u; },
      [](const ArtPainter&, Raster& r, int, int) { art::paintCrown(r); }},
     {"dealerIcon", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 36 * m.u; },
      [](const ArtPainter& p, Raster& r, int, int) { art::paintDealer(p, r); }},
-    {"turnCircle", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = m.avatar * 1.3f; },
+    {"turnCircle", 0, 0,
+     [](const TableMetrics& m, float, float, float& w, float& h) { w = h = m.avatar * 1.3f; },
      [](const ArtPainter&, Raster& r, int, int) { art::paintTurnCircle(r); }},
     {"modeCircle", 0, 0, [](const TableMetrics& m, float, float, float& w, float& h) { w = h = 236 * m.u; },
      [](const ArtPainter&, Raster& r, int, int) { art::paintModeCircle(r); }},
@@ -151,7 +160,8 @@ const std::vector<std::string>& allArtNames() {
                 out.emplace_back(k.prefix);
             } else if (std::strcmp(k.prefix, "Card/") == 0) {
                 for (char suit : {'S', 'D', 'C', 'H'})
-                    for (int v = k.first; v <= k.last; ++v) out.push_back(k.prefix + std::to_string(v) + suit);
+                    for (int v = k.first; v <= k.last; ++v)
+                        out.push_back(k.prefix + std::to_string(v) + suit);
             } else {
                 for (int v = k.first; v <= k.last; ++v) out.push_back(k.prefix + std::to_string(v));
             }

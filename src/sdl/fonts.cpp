@@ -1,7 +1,9 @@
 #include "sdl/fonts.hpp"
 
 #include <fcntl.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 namespace pelvaro {
 
 namespace {
+#ifndef __EMSCRIPTEN__
 // The file fontconfig picks for a pattern, if it is the family asked for.
 std::string match(const char* pattern, const char* family) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
@@ -34,6 +37,7 @@ std::string match(const char* pattern, const char* family) {
     FcPatternDestroy(pat);
     return file;
 }
+#endif
 
 // A font is a regular file of modest size: a device would be read until memory runs out and a
 // FIFO would wait for a writer forever.
@@ -81,6 +85,14 @@ std::optional<FontFiles> findFontFiles(std::string& error) {
         f.single = true;
         return f;
     }
+#ifdef __EMSCRIPTEN__
+    // The page bundles its fonts; there is no fontconfig in the browser.
+    f.regular = "/fonts/DejaVuSans.ttf";
+    f.bold = "/fonts/DejaVuSans-Bold.ttf";
+    f.serifBold = "/fonts/DejaVuSerif-Bold.ttf";
+    (void)error;
+    return f;
+#else
     if (!FcInit()) {
         error = "fontconfig could not start; set PELVARO_FONT to a .ttf file";
         return std::nullopt;
@@ -97,6 +109,7 @@ std::optional<FontFiles> findFontFiles(std::string& error) {
     f.serifBold = match("DejaVu Serif:bold", "DejaVu Serif");
     if (f.serifBold.empty()) f.serifBold = f.bold;
     return f;
+#endif
 }
 
 std::unique_ptr<Fonts> Fonts::open(const FontFiles& files, std::string& error) {

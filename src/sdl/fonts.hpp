@@ -1,5 +1,4 @@
 #pragma once
-#include "sdl/sdl_handles.hpp"
 #include <SDL_ttf.h>
 
 #include <map>
@@ -7,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "sdl/sdl_handles.hpp"
 
 namespace pelvaro {
 

@@ -1,5 +1,4 @@
 #pragma once
-#include "sdl/sdl_handles.hpp"
 #include <SDL.h>
 
 #include <algorithm>
@@ -7,6 +6,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
+
+#include "sdl/sdl_handles.hpp"
 
 namespace pelvaro {
 

@@ -25,13 +25,10 @@ namespace fs = std::filesystem;
 
 struct Shot {
     std::string name;
-    SDL_Surface* pixels = nullptr;
+    SurfacePtr pixels;
 };
 struct Shots {
     std::vector<Shot> list;
-    ~Shots() {
-        for (Shot& s : list) SDL_FreeSurface(s.pixels);
-    }
 };
 
 int fail(const std::string& message) {
@@ -263,7 +260,7 @@ int runScreenshots(const ScreenshotOptions& o) {
             return stopped();
         }
         const fs::path path = fs::path(o.directory) / s.name;
-        if (!s.pixels || IMG_SavePNG(s.pixels, path.c_str()) != 0) {
+        if (!s.pixels || IMG_SavePNG(s.pixels.get(), path.c_str()) != 0) {
             const std::string reason = s.pixels ? IMG_GetError() : "the frame could not be read back";
             std::error_code ec;
             fs::remove(path, ec);

@@ -19,6 +19,11 @@ DesktopPlatform::DesktopPlatform(Random random) : LocalPlatform(random) {
 
 void DesktopPlatform::share(const std::string& title, const std::string& text) {
     LocalPlatform::share(title, text);
+    if (shareSheet && shareSheet(title, text)) {
+        notice_ = "Choose where to share it";
+        log("share: the share sheet is open");
+        return;
+    }
     const bool copied = copyToClipboard && copyToClipboard(title + "\n" + text);
     notice_ = copied ? "Copied to the clipboard: paste it to share" : "Could not copy to the clipboard";
     log(copied ? "share: copied to the clipboard" : "share: the clipboard is not available");
@@ -99,18 +104,19 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
     }
     const Uint32 flags =
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    s->window_ = SDL_CreateWindow("Pelvaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags);
+    s->window_.reset(
+        SDL_CreateWindow("Pelvaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, flags));
     if (!s->window_) {
         error = std::string("cannot open a window (") + SDL_GetError() +
                 "); without a screen run with SDL_VIDEODRIVER=offscreen, or play headless with `pelvaro "
                 "simulate`";
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(s->window_, 320, 180);
+    SDL_SetWindowMinimumSize(s->window_.get(), 320, 180);
     if (!software)
-        s->renderer_ =
-            SDL_CreateRenderer(s->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!s->renderer_) s->renderer_ = SDL_CreateRenderer(s->window_, -1, SDL_RENDERER_SOFTWARE);
+        s->renderer_.reset(
+            SDL_CreateRenderer(s->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!s->renderer_) s->renderer_.reset(SDL_CreateRenderer(s->window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!s->renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
@@ -118,9 +124,9 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
 
     Session* self = s.get();
     s->platform_ = std::make_unique<DesktopPlatform>(o.seed ? Random(*o.seed) : Random::fromOs());
-    s->art_ = std::make_unique<ArtCache>(s->renderer_, *s->fonts_,
+    s->art_ = std::make_unique<ArtCache>(s->renderer_.get(), *s->fonts_,
                                          [self](const std::string& line) { self->platform_->log(line); });
-    s->scene_ = std::make_unique<SceneRenderer>(s->renderer_, *s->fonts_, *s->art_);
+    s->scene_ = std::make_unique<SceneRenderer>(s->renderer_.get(), *s->fonts_, *s->art_);
     s->scene_->setSmoothTurns(o.smoothTurns);
     s->rt_ = std::make_unique<Runtime>(*s->platform_, o.screens ? o.screens : buildScreen, o.width, o.height);
 #ifndef __EMSCRIPTEN__
@@ -138,22 +144,22 @@ Session::~Session() {
     scene_.reset();
     art_.reset();
     fonts_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    renderer_.reset();
+    window_.reset();
     if (ttfUp_) TTF_Quit();
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void Session::updateView(bool refresh) {
     int pw = 0, ph = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0)
-        SDL_GetWindowSize(window_, &pw, &ph);
+    if (SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph) != 0 || pw <= 0 || ph <= 0)
+        SDL_GetWindowSize(window_.get(), &pw, &ph);
     scene_->setView(View::fit(float(rt_->width), float(rt_->height), pw, ph), refresh);
 }
 
 ObjectHandle Session::hitAt(float wx, float wy) const {
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
     const View& v = scene_->view();
     // Window points to renderer pixels (they differ on high-density screens).
     const float px = ww > 0 ? wx * float(v.pixelW) / float(ww) : wx;
@@ -165,7 +171,7 @@ ObjectHandle Session::hitAt(float wx, float wy) const {
 
 SDL_FPoint Session::toWindow(float x, float y) const {
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
     const View& v = scene_->view();
     return {v.pixelX(x) * float(ww) / float(v.pixelW), v.pixelY(y) * float(wh) / float(v.pixelH)};
 }
@@ -241,7 +247,7 @@ bool Session::handle(const SDL_Event& e) {
             break;
         case SDL_FINGERDOWN: {
             int ww = 0, wh = 0;
-            SDL_GetWindowSize(window_, &ww, &wh);
+            SDL_GetWindowSize(window_.get(), &ww, &wh);
             pointerDown(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
             break;
         }
@@ -250,8 +256,8 @@ bool Session::handle(const SDL_Event& e) {
             if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
                 backKey(e.type == SDL_KEYDOWN);
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
             if (e.type == SDL_KEYDOWN) {
                 if (const std::optional<KeyPress> key = gameKey(e.key.keysym)) rt_->keyDown(*key);
@@ -292,7 +298,7 @@ void Session::draw() {
     // Some window systems (X without a window manager, after F11) change the size without a
     // word; the view follows whatever size the window has now.
     int pw = 0, ph = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) == 0 && pw > 0 && ph > 0 &&
+    if (SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph) == 0 && pw > 0 && ph > 0 &&
         (pw != scene_->view().pixelW || ph != scene_->view().pixelH)) {
         updateView(false);
         resizeSettle_ = 0.25f;
@@ -300,14 +306,12 @@ void Session::draw() {
     scene_->draw(*rt_, overlay_);
 }
 
-SDL_Surface* Session::capture() {
+SurfacePtr Session::capture() {
     const View& v = scene_->view();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, v.pixelW, v.pixelH, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
-        SDL_FreeSurface(s);
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, v.pixelW, v.pixelH, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!s ||
+        SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0)
         return nullptr;
-    }
     return s;
 }
 

@@ -13,6 +13,7 @@
 #include "sdl/art.hpp"
 #include "sdl/fonts.hpp"
 #include "sdl/renderer.hpp"
+#include "sdl/sdl_handles.hpp"
 #include "sdl/sound.hpp"
 
 namespace pelvaro {
@@ -29,6 +30,8 @@ class DesktopPlatform : public LocalPlatform {
 
     std::function<bool(const std::string&)> openUrl;          // openUrlDirectly unless replaced
     std::function<bool(const std::string&)> copyToClipboard;  // SDL_SetClipboardText unless replaced
+    // Where the device has its own share sheet (a browser's Web Share); tried before the clipboard.
+    std::function<bool(const std::string& title, const std::string& text)> shareSheet;
     // The latest notice for the screen, handed out once.
     std::string takeNotice() { return std::exchange(notice_, {}); }
     void notify(std::string notice) { notice_ = std::move(notice); }
@@ -69,7 +72,7 @@ class Session {
     Runtime& runtime() { return *rt_; }
     DesktopPlatform& platform() { return *platform_; }
     ArtCache& art() { return *art_; }
-    SDL_Window* window() { return window_; }
+    SDL_Window* window() { return window_.get(); }
 
     // Input in window coordinates, as SDL reports the mouse.
     void pointerDown(float x, float y);
@@ -81,9 +84,9 @@ class Session {
     // A frame of `elapsed` seconds: the game's frame, then the window's own timers.
     void advance(float elapsed);
     void draw();
-    void present() { SDL_RenderPresent(renderer_); }
+    void present() { SDL_RenderPresent(renderer_.get()); }
     // The drawn frame as an RGBA32 surface (the caller frees it), or null.
-    SDL_Surface* capture();
+    SurfacePtr capture();
 
     // Whether anything shown is moving, so frames must keep coming.
     bool moving() const;
@@ -99,8 +102,8 @@ class Session {
     Session() = default;
     ObjectHandle hitAt(float wx, float wy) const;
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    WindowPtr window_;
+    RendererPtr renderer_;
     bool videoUp_ = false, ttfUp_ = false;
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<ArtCache> art_;

@@ -99,6 +99,53 @@ int runBenchmark(const WindowOptions& o) {
 }
 }  // namespace
 
+bool FrameLoop::frame(bool paced) {
+    Session& s = session_;
+    Runtime& rt = s.runtime();
+    const auto frameStart = Clock::now();
+    const bool busy = s.moving() || !warm_;
+    double waited = 0;
+    bool stepDue = false, events = false, running = true;
+    SDL_Event e;
+    if (!busy && paced) {
+        // Nothing moves: sleep until an event or the next timed step.
+        const double wait = std::min(s.nextStepIn(), 0.5);
+        stepDue = s.nextStepIn() <= wait;
+        if (wait > 0.002 && SDL_WaitEventTimeout(&e, int(wait * 1000)) == 1) {
+            running = s.handle(e);
+            events = true;
+        }
+        waited = wait;
+    }
+    while (running && SDL_PollEvent(&e)) {
+        running = s.handle(e);
+        events = true;
+    }
+    if (!running) return false;
+    const auto now = Clock::now();
+    const double real = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    if (!paced) stepDue = s.nextStepIn() <= real;
+    // A stall does not jump the game; an idle sleep does count, up to the step it waited for.
+    s.advance(float(std::clamp(real, 0.0, waited + 0.1)));
+    if (afterAdvance) afterAdvance(rt);
+    if (rt.quitRequested()) return false;
+    // An idle wake-up with no event and no step changed nothing on screen.
+    if (busy || events || stepDue || first_) {
+        s.draw();
+        s.present();
+        first_ = false;
+        ++drawn_;
+    }
+    // Paint the rest of the art a little each frame once the first is up, so no later
+    // frame waits for a whole pack of cards.
+    if (!warm_) warm_ = s.art().prewarm(4);
+    // Vsync paces the loop where it works; where it does not (or is absent), hold to 60 Hz.
+    const double spent = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+    if (paced && busy && spent < 15.0) SDL_Delay(Uint32(16.0 - spent));
+    return true;
+}
+
 int runWindow(const WindowOptions& o) {
     if (o.benchFrames > 0) return runBenchmark(o);
     SessionOptions so;
@@ -117,53 +164,13 @@ int runWindow(const WindowOptions& o) {
         return 1;
     }
     records.connect(session->platform());
-    Runtime& rt = session->runtime();
-    auto last = Clock::now();
-    bool running = true;
-    bool warm = false;
-    bool first = true;
     GameOverLine gameOver;
-    while (running && !rt.quitRequested()) {
-        const auto frameStart = Clock::now();
-        const bool busy = session->moving() || !warm;
-        double waited = 0;
-        bool stepDue = false, events = false;
-        SDL_Event e;
-        if (!busy) {
-            // Nothing moves: sleep until an event or the next timed step.
-            const double wait = std::min(session->nextStepIn(), 0.5);
-            stepDue = session->nextStepIn() <= wait;
-            if (wait > 0.002 && SDL_WaitEventTimeout(&e, int(wait * 1000)) == 1) {
-                running = session->handle(e);
-                events = true;
-            }
-            waited = wait;
-        }
-        while (running && SDL_PollEvent(&e)) {
-            running = session->handle(e);
-            events = true;
-        }
-        if (!running) break;
-        const auto now = Clock::now();
-        const double real = std::chrono::duration<double>(now - last).count();
-        last = now;
-        // A stall does not jump the game; an idle sleep does count, up to the step it waited for.
-        session->advance(float(std::clamp(real, 0.0, waited + 0.1)));
+    FrameLoop loop(*session);
+    loop.afterAdvance = [&](Runtime& rt) {
         gameOver.check(rt);
         records.archive->keepSettings(rt.settings);
-        if (rt.quitRequested()) break;
-        // An idle wake-up with no event and no step changed nothing on screen.
-        if (busy || events || stepDue || first) {
-            session->draw();
-            session->present();
-            first = false;
-        }
-        // Paint the rest of the art a little each frame once the first is up, so no later
-        // frame waits for a whole pack of cards.
-        if (!warm) warm = session->art().prewarm(4);
-        // Vsync paces the loop where it works; where it does not (or is absent), hold to 60 Hz.
-        const double spent = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
-        if (busy && spent < 15.0) SDL_Delay(Uint32(16.0 - spent));
+    };
+    while (loop.frame(true)) {
     }
     return 0;
 }

@@ -120,7 +120,8 @@ ModeStats simulateMode(const ModeInfo& mode, Engine engine, GameSpeed speed, uin
     std::mutex mutex;
     std::condition_variable chunkDone, roomFreed;
 
-    auto work = [&] {
+    // Plays chunks until none is left, or only the next one.
+    auto work = [&](bool oneChunk) {
         keepStopSignalsFromThisThread();
         std::unique_ptr<GameSession> session;
         std::unique_ptr<TraceRecorder> recorder;
@@ -163,10 +164,13 @@ ModeStats simulateMode(const ModeInfo& mode, Engine engine, GameSpeed speed, uin
             c.error = std::move(error);
             c.done = true;
             chunkDone.notify_all();
+            if (oneChunk) return;
         }
     };
     std::vector<std::thread> threads;
-    for (uint64_t j = 0; j < workers; ++j) threads.emplace_back(work);
+#ifndef __EMSCRIPTEN__
+    for (uint64_t j = 0; j < workers; ++j) threads.emplace_back(work, false);
+#endif
 
     ModeStats total;
     std::string firstError;
@@ -183,6 +187,9 @@ ModeStats simulateMode(const ModeInfo& mode, Engine engine, GameSpeed speed, uin
     };
     for (uint64_t k = 0; k < chunkCount && total.complete; ++k) {
         Chunk& c = slots[size_t(k % window)];
+#ifdef __EMSCRIPTEN__
+        work(true);  // the browser build has no threads: each chunk is played when it is due
+#endif
         std::unique_lock lock(mutex);
         while (!chunkDone.wait_for(lock, std::chrono::milliseconds(100), [&] { return c.done; })) maybeDraw();
         add(total, c.stats);
