@@ -200,9 +200,10 @@ TEST(ExpertCredit, AgreesWithTheRuleFunctionsForEveryRecordWinnerAndHand) {
 
 TEST(ExpertSolver, AgreesWithMinimaxOnRandomEndingsOfEveryMode) {
     std::mt19937 rng(2024);
-    // One solver for all positions, with a small table, so that entries left by one position
-    // and evicted ones would show if the table key missed anything.
-    Solver solver(6);
+    // One solver for all positions, with a table of two buckets, so that entries left by one
+    // position, and entries replaced while a search below them runs, would show if the key or
+    // the bookkeeping missed anything.
+    Solver solver(1);
     for (Mode mode : {Mode::SingleSir, Mode::DoubleSir, Mode::AceRule}) {
         for (int round = 0; round < 1500; ++round) {
             const int perSeat = round % 8 == 0 ? 4 : 1 + round % 3;
@@ -223,7 +224,7 @@ TEST(ExpertSolver, AgreesWithMinimaxOnRandomEndingsOfEveryMode) {
                     << "mode " << int(mode) << " round " << round << " card " << bit << describe(b);
             }
             ASSERT_EQ(values.best(), best);
-            ASSERT_EQ(solver.value(p), best) << "mode " << int(mode) << " round " << round;
+            ASSERT_EQ(solver.value(p), best) << "mode " << int(mode) << " round " << round << describe(b);
         }
     }
 }

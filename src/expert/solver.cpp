@@ -81,11 +81,13 @@ inline int sureHands(CardSet mine0, CardSet mine1, CardSet theirs, CardSet trump
 // Hands the seat on lead can take one after another from the top: in each suit its cards above
 // every other card of that suit, in a side suit no more rounds than an opponent holding trumps
 // can follow. It keeps the lead while it cashes them, so they add up over the suits.
-inline int cashable(const CardSet* h, int seat, int trump) {
+// With `seatItself`, the hands must go to the seat itself, not merely its side, so a partner
+// who could trump them counts like an opponent.
+inline int cashable(const CardSet* h, int seat, int trump, bool seatItself = false) {
     const CardSet mine = h[seat];
     const CardSet rest = (h[0] | h[1] | h[2] | h[3]) & ~mine;
     const CardSet trumps = suitSet(trump);
-    const CardSet o1 = h[(seat + 1) & 3], o3 = h[(seat + 3) & 3];
+    const CardSet o1 = h[(seat + 1) & 3], o3 = h[(seat + 3) & 3], partner = h[(seat + 2) & 3];
     int total = 0;
     for (int s = 1; s <= 4; ++s) {
         const CardSet lane = suitSet(s);
@@ -96,6 +98,7 @@ inline int cashable(const CardSet* h, int seat, int trump) {
         if (s != trump) {
             if (o1 & trumps) count = std::min(count, std::popcount(o1 & lane));
             if (o3 & trumps) count = std::min(count, std::popcount(o3 & lane));
+            if (seatItself && (partner & trumps)) count = std::min(count, std::popcount(partner & lane));
         }
         total += count;
     }
@@ -309,6 +312,17 @@ int Solver::trickStart(int alpha, int beta) {
     } else {
         lo = -(hs_.held + left);
         hi = hs_.held + left;
+        // A leader who can take the next hands in a row collects the pile: one more win when
+        // the latest recorded win is its own, two otherwise. Whatever follows, its side keeps
+        // that pile against all the hands after it going the other way.
+        const int streak = pairStreak();
+        if (streak > 0 && streak <= left) {
+            const int sure = hs_.held + streak - (left - streak);
+            if (ownSide(leader_))
+                lo = std::max(lo, sure);
+            else
+                hi = std::min(hi, -sure);
+        }
     }
     if (lo >= beta) return lo;
     if (hi <= alpha) return hi;
@@ -389,6 +403,11 @@ int Solver::trickStart(int alpha, int beta) {
     const CardSet above = all & suitSet(s) & ~((CardSet{2} << bestMove) - 1);
     const uint8_t move = static_cast<uint8_t>((s - 1) << 4 | std::popcount(above));
     if (stopAt_) return best;
+    // The search below may have moved or replaced the entry found before it: look again.
+    found = nullptr;
+    for (int i = 0; i < 2; ++i)
+        if (bucket[i].key[0] == key[0] && bucket[i].key[1] == key[1] && bucket[i].key[2] == key[2])
+            found = &bucket[i];
     if (!found) {
         found = bucket[0].depth <= left ? &bucket[0] : &bucket[1];
         if (found == &bucket[0]) bucket[1] = bucket[0];
@@ -401,6 +420,34 @@ int Solver::trickStart(int alpha, int beta) {
     found->move = move;
     found->depth = static_cast<uint8_t>(left);
     return best;
+}
+
+// How many hands the leader must take in a row, from the top of its own cards, to collect the
+// pile; 0 when its cards do not make sure of it. Counted only where the first hands' special
+// rules cannot apply.
+int Solver::pairStreak() const {
+    const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
+    if ((std::popcount(all) >> 2) > 11) return 0;
+    const Record& r = hs_.record;
+    const int need = r.n > 0 && r.seat[r.n - 1] == leader_ ? 1 : 2;
+    if (cashable(h_, leader_, trump_, true) < need) return 0;
+    if (mode_ == Mode::AceRule) {
+        // The collecting win must not be made with an ace: the leader needs a winner other
+        // than an ace in a suit the opponents cannot trump at once.
+        const CardSet mine = h_[leader_], rest = all & ~mine, trumps = suitSet(trump_);
+        const CardSet o1 = h_[(leader_ + 1) & 3], o3 = h_[(leader_ + 3) & 3], partner = h_[(leader_ + 2) & 3];
+        bool plain = false;
+        for (int s = 1; s <= 4; ++s) {
+            const CardSet lane = suitSet(s);
+            const CardSet o = rest & lane;
+            const CardSet top = mine & lane & (o ? ~((CardSet{2} << highBit(o)) - 1) : ~CardSet{0});
+            auto mayTrump = [&](CardSet other) { return (other & trumps) && !(other & lane); };
+            const bool ruffed = s != trump_ && (mayTrump(o1) || mayTrump(o3) || mayTrump(partner));
+            plain |= (top & ~cardSet(s, kAce)) != 0 && !ruffed;
+        }
+        if (!plain) return 0;
+    }
+    return need;
 }
 
 // The exact future (own - opponents) after `bit`, by null-window tests closing in on it.

@@ -48,6 +48,7 @@ class Solver {
     int playCard(int bit, int alpha, int beta);
     int exactAfter(int bit, int guess);
     int estimate(int lo, int hi, int left) const;
+    int pairStreak() const;
     int moves(uint8_t* out, int hint) const;
     CardSet representatives(CardSet legal, CardSet hand) const;
 

@@ -131,6 +131,26 @@ bool Scene::activeInHierarchy(ObjectHandle h) const {
     return true;
 }
 
+WorldPlacement composePlacement(const WorldPlacement& m, Vec3 position, float rotation, Vec3 scale) {
+    float a = scale.x, b = 0, c = 0, d = scale.y;
+    if (rotation != 0) {
+        const float r = rotation * kDegToRad;
+        const float cs = std::cos(r), sn = std::sin(r);
+        a = cs * scale.x;
+        b = sn * scale.x;
+        c = -sn * scale.y;
+        d = cs * scale.y;
+    }
+    return {m.a * a + m.c * b,
+            m.b * a + m.d * b,
+            m.a * c + m.c * d,
+            m.b * c + m.d * d,
+            m.a * position.x + m.c * position.y + m.tx,
+            m.b * position.x + m.d * position.y + m.ty,
+            m.rotation + rotation,
+            {m.scale.x * scale.x, m.scale.y * scale.y, m.scale.z * scale.z}};
+}
+
 const WorldPlacement& Scene::worldMatrix(ObjectHandle h) const {
     static const WorldPlacement kScreen;
     const SceneObject& o = at(h);
@@ -142,25 +162,8 @@ const WorldPlacement& Scene::worldMatrix(ObjectHandle h) const {
         m.tx += m.a * o.localPosition.x + m.c * o.localPosition.y;
         m.ty += m.b * o.localPosition.x + m.d * o.localPosition.y;
     } else {
-        float a = sc.x, b = 0, c = 0, d = sc.y;
-        if (o.localRotation != 0) {
-            const float r = o.localRotation * kDegToRad;
-            const float cs = std::cos(r), sn = std::sin(r);
-            a = cs * sc.x;
-            b = sn * sc.x;
-            c = -sn * sc.y;
-            d = cs * sc.y;
-        }
-        m = {m.a * a + m.c * b,
-             m.b * a + m.d * b,
-             m.a * c + m.c * d,
-             m.b * c + m.d * d,
-             m.a * o.localPosition.x + m.c * o.localPosition.y + m.tx,
-             m.b * o.localPosition.x + m.d * o.localPosition.y + m.ty,
-             m.rotation,
-             {m.scale.x * sc.x, m.scale.y * sc.y, m.scale.z * sc.z}};
+        m = composePlacement(m, o.localPosition, o.localRotation, sc);
     }
-    m.rotation += o.localRotation;
     // Every object keeps its latest placement, but only a panel's stays valid: a card's own
     // transform changes without ending any memo.
     o.world = m;

@@ -16,8 +16,13 @@ struct WorldPlacement {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     float rotation = 0;
     Vec3 scale{1, 1, 1};
+
     Vec3 apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z}; }
 };
+
+// The placement of a child at local position, rotation (degrees) and scale under `parent`: the
+// one composition the scene's world placements and the window's drawing both use.
+WorldPlacement composePlacement(const WorldPlacement& parent, Vec3 position, float rotation, Vec3 scale);
 
 // What a scene object looks like when drawn; the headless runtime ignores it.
 enum class Look : uint8_t { None, Panel, Image, Label, Button };

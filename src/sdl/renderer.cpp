@@ -69,7 +69,7 @@ void SceneRenderer::draw(const Runtime& rt, const Overlay& overlay) {
                         int(std::ceil(view_.logicalW * view_.scale)),
                         int(std::ceil(view_.logicalH * view_.scale))};
     SDL_RenderSetClipRect(renderer_, &clip);
-    if (rt.scene.alive(rt.canvas())) drawObject(rt.scene, rt.canvas(), Affine{}, 0, 1, 1);
+    if (rt.scene.alive(rt.canvas())) drawObject(rt.scene, rt.canvas(), WorldPlacement{});
     drawOverlay(rt, overlay);
     SDL_RenderSetClipRect(renderer_, nullptr);
 
@@ -91,8 +91,7 @@ void SceneRenderer::draw(const Runtime& rt, const Overlay& overlay) {
     overlay_ = nullptr;
 }
 
-void SceneRenderer::drawObject(const Scene& scene, ObjectHandle h, const Affine& parent, float rot, float sx,
-                               float sy) {
+void SceneRenderer::drawObject(const Scene& scene, ObjectHandle h, const WorldPlacement& parent) {
     const SceneObject& o = scene.at(h);
     if (!o.active) return;
     float lsx = o.localScale.x, lsy = o.localScale.y;
@@ -100,22 +99,13 @@ void SceneRenderer::drawObject(const Scene& scene, ObjectHandle h, const Affine&
         lsx *= 0.94f;
         lsy *= 0.94f;
     }
-    // The same composition as the scene's world placement, so drawing and hit-testing agree.
-    const float r = o.localRotation * kDegToRad;
-    const float cs = std::cos(r), sn = std::sin(r);
-    const float la = cs * lsx, lb = sn * lsx, lc = -sn * lsy, ld = cs * lsy;
-    const Vec3& lp = o.localPosition;
-    const Affine m{parent.a * la + parent.c * lb,
-                   parent.b * la + parent.d * lb,
-                   parent.a * lc + parent.c * ld,
-                   parent.b * lc + parent.d * ld,
-                   parent.a * lp.x + parent.c * lp.y + parent.tx,
-                   parent.b * lp.x + parent.d * lp.y + parent.ty};
-    const Place p{m.tx, m.ty, rot + o.localRotation, sx * lsx, sy * lsy};
+    // The scene's own composition, so drawing and hit-testing agree.
+    const WorldPlacement m = composePlacement(parent, o.localPosition, o.localRotation, {lsx, lsy, 1});
+    const Place p{m.tx, m.ty, m.rotation, m.scale.x, m.scale.y};
 
     for (size_t i = 0; i < o.children.size(); ++i)
         if (scene.at(o.children[i]).behindParent && !coveredCard(scene, o.children, i))
-            drawObject(scene, o.children[i], m, p.rot, p.sx, p.sy);
+            drawObject(scene, o.children[i], m);
 
     switch (o.look) {
         case Look::Panel:
@@ -149,7 +139,7 @@ void SceneRenderer::drawObject(const Scene& scene, ObjectHandle h, const Affine&
     }
     for (size_t i = 0; i < o.children.size(); ++i)
         if (!scene.at(o.children[i]).behindParent && !coveredCard(scene, o.children, i))
-            drawObject(scene, o.children[i], m, p.rot, p.sx, p.sy);
+            drawObject(scene, o.children[i], m);
 }
 
 void SceneRenderer::drawShadow(const SceneObject& o, const Place& p, float radius) {

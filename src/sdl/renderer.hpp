@@ -45,9 +45,6 @@ class SceneRenderer {
     size_t cachedTextures() const { return shapes_.size() + texts_.size(); }
 
   private:
-    struct Affine {
-        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    };
     struct Place {
         float x, y, rot, sx, sy;
     };
@@ -65,7 +62,7 @@ class SceneRenderer {
         bool bold, shadow, left;
     };
 
-    void drawObject(const Scene& scene, ObjectHandle h, const Affine& parent, float rot, float sx, float sy);
+    void drawObject(const Scene& scene, ObjectHandle h, const WorldPlacement& parent);
     void drawPanel(const SceneObject& o, const Place& p, Color fill);
     void drawButton(const SceneObject& o, ObjectHandle h, const Place& p);
     void drawLabel(const SceneObject& o, const Place& p);
