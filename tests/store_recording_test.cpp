@@ -49,7 +49,6 @@ class Recording : public ::testing::Test {
               ("pelvaro-rec-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
         store = Store::open(dir / "pelvaro.db");
         archive = std::make_unique<GameArchive>(store.get(), 42);
-        archive->reseed = [this](uint64_t s) { platform.reseed(s); };
         platform.keepRecords = false;
         rt = std::make_unique<Runtime>(platform,
                                        [this](Runtime& r, int n) { buildScreenWith(r, n, {archive.get()}); });

@@ -15,9 +15,9 @@
 #include <random>
 #include <string>
 
-#include "app/stats_command.hpp"
 #include "app/expert_simulate.hpp"
 #include "app/solve_command.hpp"
+#include "app/stats_command.hpp"
 #include "match/mode_table.hpp"
 #include "sdl/sound_synth.hpp"
 #include "sdl/window.hpp"
@@ -224,7 +224,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshotDir,
                    "Play a seeded game offscreen, write PNG screenshots into DIR, exit");
     auto* modeOption = app.add_option(
-        "--mode", mode, "Open this game directly (with --seed, that deal): single-sir, double-sir or ace-rule");
+        "--mode", mode,
+        "Open this game directly (with --seed, that deal): single-sir, double-sir or ace-rule");
     std::string soundCheckDir;
     app.add_option("--sound-check", soundCheckDir,
                    "Write each of the game's sounds as a WAV file into DIR, exit");
@@ -237,10 +238,10 @@ int main(int argc, char** argv) {
                    "~/.local/share/pelvaro)");
     app.add_flag("--no-save", noSave, "Keep nothing of this run");
 
-    const std::vector<CLI::Option*> windowOptions = {app.get_option("--size"), app.get_option("--seed"),
-                                                     app.get_option("--screenshot"), app.get_option("--mode"),
-                                                     app.get_option("--bench-frames"), app.get_option("--sound-check"),
-                                                     app.get_option("--data-dir"), app.get_option("--no-save")};
+    const std::vector<CLI::Option*> windowOptions = {
+        app.get_option("--size"),     app.get_option("--seed"),         app.get_option("--screenshot"),
+        app.get_option("--mode"),     app.get_option("--bench-frames"), app.get_option("--sound-check"),
+        app.get_option("--data-dir"), app.get_option("--no-save")};
 
     auto* simulate = app.add_subcommand("simulate", "Play whole games headless, the computer in every seat");
     std::string simMode;
@@ -255,10 +256,13 @@ int main(int argc, char** argv) {
     simulate->add_option("--trace", tracePath,
                          "Write one JSON line per game to FILE ('-' for standard output)");
     ExpertFlags expertFlags;
-    simulate->add_option("--own", expertFlags.own, "The own side's computer players: classic (default) or expert");
+    simulate->add_option("--own", expertFlags.own,
+                         "The own side's computer players: classic (default) or expert");
     simulate->add_option("--opponents", expertFlags.opponents, "The opponents: classic (default) or expert");
-    simulate->add_option("--seat0", expertFlags.seat0, "Seat 0's autoplay: classic or expert (default: as --own)");
-    simulate->add_option("--samples", expertFlags.samples, "Deals an expert solves per decision (default 20)");
+    simulate->add_option("--seat0", expertFlags.seat0,
+                         "Seat 0's autoplay: classic or expert (default: as --own)");
+    simulate->add_option("--samples", expertFlags.samples,
+                         "Deals an expert solves per decision (default 20)");
     simulate->add_flag("--duplicate", expertFlags.duplicate,
                        "Play each deal twice, the sides' players swapped; report the own side's win rate");
     std::string engine = "full", speed = "normal";
@@ -317,12 +321,9 @@ int main(int argc, char** argv) {
         } else {
             return usageError("unknown mode '" + simMode + "': use " + modeCliNames() + " or all");
         }
-        const std::pair<const char*, GameSpeed> kSpeeds[] = {
-            {"slow", GameSpeed::Slow}, {"normal", GameSpeed::Normal}, {"fast", GameSpeed::Fast}, {"instant", GameSpeed::Instant}};
-        bool knownSpeed = false;
-        for (const auto& [name, value] : kSpeeds)
-            if (speed == name) o.speed = value, knownSpeed = true;
-        if (!knownSpeed) return usageError("unknown speed '" + speed + "': use slow, normal, fast or instant");
+        const std::optional<GameSpeed> named = speedNamed(speed);
+        if (!named) return usageError("unknown speed '" + speed + "': use slow, normal, fast or instant");
+        o.speed = *named;
         if (engine == "rules")
             o.engine = Engine::Rules;
         else if (engine != "full")
@@ -350,8 +351,8 @@ int main(int argc, char** argv) {
         if (!tracePath.empty() && tracePath != "-" && std::filesystem::is_directory(tracePath))
             return usageError("--trace names a directory, not a file: '" + tracePath + "'");
         if (expertFlags.any())
-            return checkedOutput(runExpertSimulate(expertFlags, simMode, o.games, o.seed, jobs, !tracePath.empty(),
-                                                   std::cout, std::cerr));
+            return checkedOutput(runExpertSimulate(expertFlags, simMode, o.games, o.seed, jobs,
+                                                   !tracePath.empty(), std::cout, std::cerr));
         o.jobs = jobs;
         o.trace = tracePath;
         o.progress = isatty(STDERR_FILENO) != 0;

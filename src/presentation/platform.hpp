@@ -51,7 +51,6 @@ class LocalPlatform : public Platform {
     void playSound(Sound sound, int volume) override;
     bool isPhone() const override { return phone; }
 
-    void reseed(uint64_t seed) { random_ = Random(seed); }
     // Replaces the generator, e.g. with a scripted sequence in tests.
     std::function<int(int, int)> randomOverride;
 

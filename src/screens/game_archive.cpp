@@ -13,8 +13,6 @@ int64_t nowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-constexpr GameSpeed kSpeeds[] = {GameSpeed::Slow, GameSpeed::Normal, GameSpeed::Fast, GameSpeed::Instant};
-
 // Each setting under its key, as text; `read` turns kept text back into the field.
 struct SettingKey {
     const char* key;
@@ -31,12 +29,9 @@ bool readFlag(const std::string& text, bool& flag) {
 const SettingKey kSettingKeys[] = {
     {"speed", [](const GameSettings& s) { return std::string(speedName(s.speed)); },
      [](const std::string& t, GameSettings& s) {
-         for (GameSpeed v : kSpeeds)
-             if (t == speedName(v)) {
-                 s.speed = v;
-                 return true;
-             }
-         return false;
+         const std::optional<GameSpeed> named = speedNamed(t);
+         if (named) s.speed = *named;
+         return named.has_value();
      }},
     {"skipIntro", [](const GameSettings& s) { return std::string(s.skipIntro ? "1" : "0"); },
      [](const std::string& t, GameSettings& s) { return readFlag(t, s.skipIntro); }},
@@ -61,19 +56,6 @@ const SettingKey kSettingKeys[] = {
      }},
 };
 }  // namespace
-
-const char* speedName(GameSpeed speed) {
-    switch (speed) {
-        case GameSpeed::Slow:
-            return "slow";
-        case GameSpeed::Fast:
-            return "fast";
-        case GameSpeed::Instant:
-            return "instant";
-        default:
-            return "normal";
-    }
-}
 
 void GameArchive::loadSettings(GameSettings& settings) {
     if (!store_) return;
@@ -169,9 +151,9 @@ void GameRecorder::onFrame(float) {
     leaveGame();  // play again in the middle of a game ends that one
     seeded_ = true;
     game_.seed = archive_.takeSeed(game_.mode);
-    game_.speed = speedName(rt.settings.speed);
+    game_.speed = std::string(speedName(rt.settings.speed));
     game_.difficulty = difficultyName(rt.settings);  // as the game starts, not as the screen opened
-    if (archive_.reseed) archive_.reseed(gameSeed(game_.seed, 0));
+    match_->seedDeals(game_.seed, 0);
 }
 
 void GameRecorder::onDraw(std::span<const CardView> cards) {

@@ -36,8 +36,6 @@ class GameArchive {
     void loadSettings(GameSettings& settings);
     void keepSettings(const GameSettings& settings);
 
-    // Gives the platform's generator the stream of a deal seed.
-    std::function<void(uint64_t streamSeed)> reseed;
     // Each new word from the store for the player (a fault, a file moved aside).
     std::function<void(const std::string&)> onNotice;
     void passOnNotice();
@@ -53,7 +51,6 @@ class GameArchive {
 };
 
 // A setting's value as it is kept, and back; false when the text is no value of it.
-const char* speedName(GameSpeed speed);
 
 // Watches one game screen's games and records each: finished at its result, abandoned when the
 // screen ends (or play again comes) after the draw but before the result. From the countdown on,

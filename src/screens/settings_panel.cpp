@@ -11,18 +11,6 @@ namespace pelvaro {
 using namespace palette;
 
 namespace {
-const char* speedName(GameSpeed s) {
-    switch (s) {
-        case GameSpeed::Slow:
-            return "Slow";
-        case GameSpeed::Fast:
-            return "Fast";
-        case GameSpeed::Instant:
-            return "Instant";
-        default:
-            return "Normal";
-    }
-}
 std::string onOff(bool on) { return on ? "On" : "Off"; }
 }  // namespace
 
@@ -105,7 +93,9 @@ bool SettingsPanel::onKey(const KeyPress& key) {
 void SettingsPanel::refresh() {
     const GameSettings& s = rt.settings;
     auto caption = [this](ObjectHandle b, const std::string& text) { rt.scene.at(b).text = text; };
-    caption(speed_, speedName(s.speed));
+    std::string speed(speedName(s.speed));
+    speed[0] = char(speed[0] - 'a' + 'A');  // "Slow": a caption, not a keyword
+    caption(speed_, speed);
     caption(skipIntro_, onOff(s.skipIntro));
     caption(forced_, onOff(s.autoPlayForced));
     caption(aids_, onOff(s.tableAids));

@@ -28,7 +28,6 @@ Runtime::ScreenFactory WindowRecords::screens() {
 
 void WindowRecords::connect(DesktopPlatform& platform) {
     open();
-    archive->reseed = [&platform](uint64_t seed) { platform.reseed(seed); };
     archive->onNotice = [&platform](const std::string& notice) {
         std::fprintf(stderr, "pelvaro: %s\n", notice.c_str());
         platform.notify(notice);

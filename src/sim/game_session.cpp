@@ -62,15 +62,14 @@ GameSession::Result GameSession::play(uint64_t game, MatchObserver* observer) {
     EndWatch watch;
     watch.next = observer;
     match_->observer = &watch;
-    bool seeded = false;
+    match_->seedDeals(seed_, game);  // the game's deal comes from its own stream, as on the rules engine
+    bool started = false;
     double start = 0;
     constexpr double kLimit = 600;  // virtual seconds; a whole game takes about 75
     const double end = rt_->now() + kLimit;
     while (!watch.ended) {
-        // From the countdown on, everything random belongs to this game alone.
-        if (!seeded && match_->gameState() == 1) {
-            platform_.reseed(gameSeed(seed_, game));
-            seeded = true;
+        if (!started && match_->gameState() == 1) {  // its table time runs from the countdown
+            started = true;
             start = rt_->now();
         }
         if (!driver_->tick(end)) {
@@ -81,7 +80,8 @@ GameSession::Result GameSession::play(uint64_t game, MatchObserver* observer) {
         autoplay_->act();
     }
     match_->observer = nullptr;
-    return {match_->ownSideHands(), match_->opponentHands(), match_->heldHands(), watch.text, rt_->now() - start};
+    return {match_->ownSideHands(), match_->opponentHands(), match_->heldHands(), watch.text,
+            rt_->now() - start};
 }
 
 }  // namespace pelvaro

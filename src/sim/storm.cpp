@@ -51,7 +51,6 @@ void StormSession::openRecords(uint64_t seed) {
     if (store_->mode() != Store::Mode::ReadWrite && pendingFault_.empty())
         pendingFault_ = "records: " + store_->notice();
     archive_ = std::make_unique<GameArchive>(store_.get(), seed);
-    archive_->reseed = [this](uint64_t s) { platform_->reseed(s); };
 }
 
 bool StormSession::needsRestart() const { return !rt_ || rt_->quitRequested(); }
