@@ -12,6 +12,7 @@
 #include "match/match_controller.hpp"
 #include "runtime/headless.hpp"
 #include "sdl/session.hpp"
+#include "session_play.hpp"
 #include "sim/autoplay.hpp"
 
 using namespace pelvaro;
@@ -53,20 +54,7 @@ struct Frame {
     static int brightness(const uint8_t* px) { return (px[0] + px[1] + px[2]) / 3; }
 };
 
-// Plays with seat 0 on autoplay until `stop` holds, jumping from step to step.
-bool playUntil(Session& s, const std::function<bool(const MatchController&)>& stop, bool cards = true) {
-    Runtime& rt = s.runtime();
-    auto* match = rt.find<MatchController>();
-    Autoplay autoplay(*match);
-    HeadlessDriver driver(rt);
-    return driver.runUntil(
-        [&] {
-            if (stop(*match)) return true;
-            if (cards || match->awaitingTrumpChoice()) autoplay.act();
-            return false;
-        },
-        400);
-}
+using pelvaro::testing::playUntil;
 
 bool shown(const Runtime& rt, ObjectHandle h) { return rt.scene.alive(h) && rt.scene.activeInHierarchy(h); }
 

@@ -10,6 +10,7 @@
 #include "match/match_controller.hpp"
 #include "runtime/headless.hpp"
 #include "sdl/session.hpp"
+#include "session_play.hpp"
 #include "sim/autoplay.hpp"
 
 using namespace pelvaro;
@@ -80,21 +81,7 @@ size_t logLinesWith(Session& s, const std::string& part) {
     return n;
 }
 
-// Plays with seat 0 on autoplay until `stop` holds, skipping straight to each timed step.
-bool playUntil(Session& s, const std::function<bool(const MatchController&)>& stop,
-               bool autoplayCards = true) {
-    Runtime& rt = s.runtime();
-    auto* match = rt.find<MatchController>();
-    Autoplay autoplay(*match);
-    HeadlessDriver driver(rt);
-    return driver.runUntil(
-        [&] {
-            if (stop(*match)) return true;
-            if (autoplayCards || match->awaitingTrumpChoice()) autoplay.act();
-            return false;
-        },
-        400);
-}
+using pelvaro::testing::playUntil;
 
 }  // namespace
 

@@ -18,12 +18,18 @@ const MatchEvent* find(const MatchEvents& events, MatchEvent::Kind kind) {
 
 }  // namespace
 
-void SingleSir::calculateHandWinner() {
-    Scene& scene = rt.scene;
+CardView MatchController::resolveHand() {
     const MatchEvents events = state_.resolveHand();
     record_.note(events, state_.hand());
     const CardView winner = find(events, MatchEvent::Kind::HandWon)->card;
     cue(Sound::HandWon);
+    noteHandWon(state_.hand(), winner);
+    return winner;
+}
+
+void SingleSir::calculateHandWinner() {
+    Scene& scene = rt.scene;
+    const CardView winner = resolveHand();
     if (!userCardArr.empty()) invokeTurn(winner.userPosition, timings_.winnerLead);
     const ObjectHandle pile = winner.userTeamMate ? userHandObject : opponentHandObject;
     const Vec3 to = scene.worldPosition(pile);
@@ -33,7 +39,6 @@ void SingleSir::calculateHandWinner() {
         rt.tweens.move(c, {to.x, to.y, 0}, float(timings_.handFlight));
     }
     showCounts();
-    noteHandWon(state_.hand(), winner);
     if (observer) {
         observer->onHandResolved(state_.hand(), winner);
         observer->onHandsCredited(winner.userPosition, 1);
@@ -54,10 +59,7 @@ void SingleSir::removeCurrentHandCardAfterAnimationComplete() {
 
 void HeldModeController::calculateHandWinner() {
     Scene& scene = rt.scene;
-    const MatchEvents events = state_.resolveHand();
-    record_.note(events, state_.hand());
-    const CardView winner = find(events, MatchEvent::Kind::HandWon)->card;
-    cue(Sound::HandWon);
+    const CardView winner = resolveHand();
     lastHandWinnerPosition = winner.userPosition;
     unAssignHandCardArr.insert(unAssignHandCardArr.end(), currentHandCardArr.begin(),
                                currentHandCardArr.end());
@@ -72,7 +74,6 @@ void HeldModeController::calculateHandWinner() {
     }
     unAssignHandCount = state_.heldHands();
     setText(unAssignHandText, std::to_string(unAssignHandCount));
-    noteHandWon(state_.hand(), winner);
     if (observer) observer->onHandResolved(state_.hand(), winner);
     invoke<&HeldModeController::removeCurrentHandCardAfterAnimationComplete>(
         "removeCurrentHandCardAfterAnimationComplete", timings_.heldCleanUp);

@@ -92,6 +92,7 @@ class MatchController : public Component, protected GameTable {
 
     // --- Reading, for tests, the simulator and the storm -------------------------------------
     const MatchState& state() const { return state_; }
+    const GameRecord& record() const { return record_; }  // the game so far, or the last one
     const ModeInfo& mode() const { return mode_; }
     const MatchTimings& timings() const { return timings_; }
     const GameTable& table() const { return *this; }
@@ -199,6 +200,9 @@ class MatchController : public Component, protected GameTable {
     int dealRandom(int lo, int hi);
     // The table aids after a hand is won: the winner's line, the last hand, the hands so far.
     void noteHandWon(std::span<const CardView> hand, const CardView& winner);
+    // The four cards are in: the state finds the winner, the record, the sound and the table
+    // aids note it. Returns the winning card.
+    CardView resolveHand();
     void showLastHandCards();
     void showHandsSoFar();
     void playForcedCard();

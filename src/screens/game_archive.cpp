@@ -26,6 +26,13 @@ bool readFlag(const std::string& text, bool& flag) {
     return true;
 }
 
+// An on/off setting, kept as "1" or "0".
+template <bool GameSettings::*Flag>
+SettingKey flagKey(const char* key) {
+    return {key, [](const GameSettings& s) { return std::string(s.*Flag ? "1" : "0"); },
+            [](const std::string& t, GameSettings& s) { return readFlag(t, s.*Flag); }};
+}
+
 const SettingKey kSettingKeys[] = {
     {"speed", [](const GameSettings& s) { return std::string(speedName(s.speed)); },
      [](const std::string& t, GameSettings& s) {
@@ -33,18 +40,12 @@ const SettingKey kSettingKeys[] = {
          if (named) s.speed = *named;
          return named.has_value();
      }},
-    {"skipIntro", [](const GameSettings& s) { return std::string(s.skipIntro ? "1" : "0"); },
-     [](const std::string& t, GameSettings& s) { return readFlag(t, s.skipIntro); }},
-    {"autoPlayForced", [](const GameSettings& s) { return std::string(s.autoPlayForced ? "1" : "0"); },
-     [](const std::string& t, GameSettings& s) { return readFlag(t, s.autoPlayForced); }},
-    {"tableAids", [](const GameSettings& s) { return std::string(s.tableAids ? "1" : "0"); },
-     [](const std::string& t, GameSettings& s) { return readFlag(t, s.tableAids); }},
-    {"expertOpponents", [](const GameSettings& s) { return std::string(s.expertOpponents ? "1" : "0"); },
-     [](const std::string& t, GameSettings& s) { return readFlag(t, s.expertOpponents); }},
-    {"expertPartner", [](const GameSettings& s) { return std::string(s.expertPartner ? "1" : "0"); },
-     [](const std::string& t, GameSettings& s) { return readFlag(t, s.expertPartner); }},
-    {"sound", [](const GameSettings& s) { return std::string(s.sound ? "1" : "0"); },
-     [](const std::string& t, GameSettings& s) { return readFlag(t, s.sound); }},
+    flagKey<&GameSettings::skipIntro>("skipIntro"),
+    flagKey<&GameSettings::autoPlayForced>("autoPlayForced"),
+    flagKey<&GameSettings::tableAids>("tableAids"),
+    flagKey<&GameSettings::expertOpponents>("expertOpponents"),
+    flagKey<&GameSettings::expertPartner>("expertPartner"),
+    flagKey<&GameSettings::sound>("sound"),
     {"volume", [](const GameSettings& s) { return std::to_string(s.volume); },
      [](const std::string& t, GameSettings& s) {
          if (t.empty() || t.size() > 3 || t.find_first_not_of("0123456789") != std::string::npos)

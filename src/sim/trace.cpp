@@ -102,45 +102,4 @@ void TraceWriter::append(std::string& out, const GameRecord& g, const char* mode
     out += '\n';
 }
 
-void TraceRecorder::begin(uint64_t game, uint64_t seed) {
-    game_ = game;
-    seed_ = seed;
-    record_ = {};
-}
-
-void TraceRecorder::onDraw(std::span<const CardView> drawCards) {
-    for (std::size_t i = 0; i < record_.draw.size() && i < drawCards.size(); ++i)
-        record_.draw[i] = drawCards[i].CardValue;
-}
-
-void TraceRecorder::onDeal() {
-    for (int seat = 0; seat < 4; ++seat) {
-        const CardList& cards = match_.seatCards(seat);
-        for (std::size_t i = 0; i < kCardsPerSeat && i < cards.size(); ++i)
-            record_.deal[std::size_t(seat)][i] = match_.cardOf(cards[i]);
-    }
-}
-
-void TraceRecorder::onHandResolved(std::span<const CardView> cards, const CardView& winner) {
-    if (record_.handCount >= kCardsPerSeat) return;
-    GameRecord::Hand& h = record_.hands[std::size_t(record_.handCount++)];
-    for (std::size_t i = 0; i < 4 && i < cards.size(); ++i) h.cards[i] = cards[i];
-    h.winner = winner.userPosition;
-    h.winValue = winner.CardValue;
-}
-
-void TraceRecorder::onHandsCredited(int seat, int hands) {
-    if (record_.handCount == 0) return;
-    GameRecord::Hand& h = record_.hands[std::size_t(record_.handCount - 1)];
-    h.collectedSeat = seat;
-    h.collectedHands = hands;
-}
-
-void TraceRecorder::onGameEnd(const char* text) {
-    record_.userHandCount = match_.ownSideHands();
-    record_.opponentHandCount = match_.opponentHands();
-    record_.unAssignHandCount = match_.heldHands();
-    record_.result = text;
-}
-
 }  // namespace pelvaro

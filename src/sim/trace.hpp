@@ -23,28 +23,22 @@ class TraceWriter {
     std::unique_ptr<Document> doc_;
 };
 
-// Records a game played by the controller, as it happens.
+// Writes the games a controller plays, from the record it keeps of each.
 class TraceRecorder : public MatchObserver {
   public:
     TraceRecorder(const MatchController& match, const char* modeName) : match_(match), mode_(modeName) {}
 
-    void begin(uint64_t game, uint64_t seed);
+    void begin(uint64_t game, uint64_t seed) {
+        game_ = game;
+        seed_ = seed;
+    }
     // Appends the finished game's line to `out`.
-    void finish(std::string& out) { writer_.append(out, record_, mode_, game_, seed_); }
-
-    void onDraw(std::span<const CardView> drawCards) override;
-    void onTrumpCaller(int seat) override { record_.trumpCaller = seat; }
-    void onDeal() override;
-    void onTrump(int hukamType) override { record_.hukamType = hukamType; }
-    void onHandResolved(std::span<const CardView> cards, const CardView& winner) override;
-    void onHandsCredited(int seat, int hands) override;
-    void onGameEnd(const char* text) override;
+    void finish(std::string& out) { writer_.append(out, match_.record(), mode_, game_, seed_); }
 
   private:
     const MatchController& match_;
     const char* mode_;
     uint64_t game_ = 0, seed_ = 0;
-    GameRecord record_;
     TraceWriter writer_;
 };
 
