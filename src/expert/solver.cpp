@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kInf = 100;
 constexpr uint8_t kNoMove = 0xFF;
+constexpr int kWays = 32;
 
 // Bit extraction of a 13-bit lane by a 13-bit mask, from two small tables: the table key
 // keeps only the order of the remaining cards of a suit, not their ranks.
@@ -113,10 +114,10 @@ int CardValues::best() const {
     return b;
 }
 
-Solver::Solver(int tableBits) : table_(size_t{2} << tableBits), mask_((uint64_t{1} << tableBits) - 1) { clear(); }
+Solver::Solver(int tableBits) : table_(size_t{kWays} << tableBits), mask_((uint64_t{1} << tableBits) - 1) { clear(); }
 
 void Solver::clear() {
-    for (Entry& e : table_) e = Entry{{~uint64_t{0}, 0, 0}, 0, 0, kNoMove, 0};
+    for (Entry& e : table_) e = Entry{~uint64_t{0}, {0, 0}, 0, 0, 0, kNoMove, 0};
 }
 
 void Solver::load(const Position& p) {
@@ -230,14 +231,14 @@ int Solver::moves(uint8_t* out, int hint) const {
     return n;
 }
 
-int Solver::playCard(int bit, int alpha, int beta) {
+int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
     const int seat = (leader_ + played_) & 3;
     const CardSet b = CardSet{1} << bit;
     h_[seat] &= ~b;
     trick_[played_++] = static_cast<uint8_t>(bit);
     int v;
     if (played_ < 4) {
-        v = search(alpha, beta);
+        v = search(alpha, beta, rel);
     } else {
         const int savedLeader = leader_;
         const HeldState savedHeld = hs_;
@@ -247,10 +248,12 @@ int Solver::playCard(int bit, int alpha, int beta) {
         const int winner = (leader_ + w) & 3;
         const int cardsLeft = std::popcount(h_[0] | h_[1] | h_[2] | h_[3]) >> 2;
         const bool ace = mode_ == Mode::AceRule && valueOf(trick_[w]) == kAce;
+        const CardSet own = trickRelevance(trick_, w);
         const int d = creditHand(mode_, hs_, winner, ace, cardsLeft);
         leader_ = winner;
         played_ = 0;
-        v = d + search(alpha - d, beta - d);
+        v = d + search(alpha - d, beta - d, rel);
+        rel |= own;
         leader_ = savedLeader;
         hs_ = savedHeld;
         std::copy(savedTrick, savedTrick + 4, trick_);
@@ -261,15 +264,68 @@ int Solver::playCard(int bit, int alpha, int beta) {
     return v;
 }
 
-int Solver::search(int alpha, int beta) {
-    if (played_ == 0) return trickStart(alpha, beta);
+// The cards of a complete hand whose ranks decided it: the winner, when it beat a card of its
+// own suit. In AceRule whether the winner is an ace is read too, so the ace of its suit counts.
+CardSet Solver::trickRelevance(const uint8_t* cards, int winnerIndex) const {
+    const int w = cards[winnerIndex];
+    CardSet rel = 0;
+    for (int i = 0; i < 4; ++i)
+        if (i != winnerIndex && suitOf(cards[i]) == suitOf(w)) rel = CardSet{1} << w;
+    if (mode_ == Mode::AceRule) {
+        const CardSet ace = cardSet(suitOf(w), kAce);
+        if (((h_[0] | h_[1] | h_[2] | h_[3]) & ace) || valueOf(w) == kAce) rel |= ace;
+    }
+    return rel;
+}
+
+// The cards the quick bounds read: in each suit the leader holds, the highest card of the
+// other seats (the leader's cards above it are its sure winners), and in trumps the highest of
+// each side.
+CardSet Solver::boundCards() const {
+    const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
+    const CardSet rest = all & ~h_[leader_];
+    CardSet rel = 0;
+    for (int s = 1; s <= 4; ++s) {
+        const CardSet o = rest & suitSet(s);
+        if ((h_[leader_] & suitSet(s)) && o) rel |= CardSet{1} << highBit(o);
+    }
+    const CardSet trumps = suitSet(trump_);
+    const CardSet ours = (h_[0] | h_[2]) & trumps, theirs = (h_[1] | h_[3]) & trumps;
+    if (ours && theirs) rel |= CardSet{1} << highBit(ours) | CardSet{1} << highBit(theirs);
+    return rel;
+}
+
+// Only the lowest card of a run of equals is tried. Where the cards that decided the result
+// reach into such a run, the whole run decided it: elsewhere the run may be split.
+CardSet Solver::keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet live) const {
+    for (; tried; tried &= tried - 1) {
+        const int r = std::countr_zero(tried);
+        const CardSet lane = suitSet(suitOf(r));
+        const CardSet relLane = rel & lane;
+        if (!relLane) continue;
+        const int t = std::countr_zero(relLane);
+        if (t <= r) continue;
+        CardSet stops = live & lane & ~hand & ~((CardSet{2} << r) - 1);
+        if (mode_ == Mode::AceRule && valueOf(r) != kAce) stops |= cardSet(suitOf(r), kAce);
+        const int limit = stops ? std::countr_zero(stops) : 64;
+        if (t < limit) rel |= CardSet{1} << r;
+    }
+    return rel;
+}
+
+int Solver::search(int alpha, int beta, CardSet& rel) {
+    if (played_ == 0) return trickStart(alpha, beta, rel);
     ++nodes_;
     uint8_t list[13];
     const int n = moves(list, -1);
-    const bool maxing = ownSide((leader_ + played_) & 3);
+    const int seat = (leader_ + played_) & 3;
+    const bool maxing = ownSide(seat);
     int best = maxing ? -kInf : kInf;
+    CardSet all = 0, tried = 0;
     for (int i = 0; i < n; ++i) {
-        const int v = playCard(list[i], alpha, beta);
+        CardSet childRel = 0;
+        const int v = playCard(list[i], alpha, beta, childRel);
+        tried |= CardSet{1} << list[i];
         if (maxing) {
             best = std::max(best, v);
             alpha = std::max(alpha, best);
@@ -277,20 +333,29 @@ int Solver::search(int alpha, int beta) {
             best = std::min(best, v);
             beta = std::min(beta, best);
         }
-        if (alpha >= beta) break;
+        if (alpha >= beta) {
+            rel = childRel;  // the cut holds on this card alone
+            return best;
+        }
+        all |= childRel;
     }
+    CardSet live = h_[0] | h_[1] | h_[2] | h_[3];
+    for (int i = 0; i < played_; ++i) live |= CardSet{1} << trick_[i];
+    rel = keepRunsWhole(all, tried, h_[seat], live);
     return best;
 }
 
-int Solver::trickStart(int alpha, int beta) {
+int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     ++nodes_;
     const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
     const int left = std::popcount(all) >> 2;
+    rel = 0;
     if (left == 0) return 0;
     if (left == 1) {
         uint8_t cards[4];
         for (int i = 0; i < 4; ++i) cards[i] = static_cast<uint8_t>(std::countr_zero(h_[(leader_ + i) & 3]));
         const int w = winningIndex(cards, 4, trump_);
+        rel = trickRelevance(cards, w);
         HeldState s = hs_;
         const bool ace = mode_ == Mode::AceRule && valueOf(cards[w]) == kAce;
         return creditHand(mode_, s, (leader_ + w) & 3, ace, 0);
@@ -324,53 +389,89 @@ int Solver::trickStart(int alpha, int beta) {
                 hi = std::min(hi, -sure);
         }
     }
+    rel = boundCards();
     if (lo >= beta) return lo;
     if (hi <= alpha) return hi;
     if (stopAt_ && 4 * left <= stopAt_) return estimate(lo, hi, left);
 
-    // The table key: each suit's remaining cards by their order only (whose is the highest,
-    // the next, ...), the suit lengths, and what else decides the rest of the game.
-    uint64_t comp[3] = {0, 0, 0};
-    uint64_t lengths = 0, aces = 0;
-    int offset = 0;
-    for (int s = 0; s < 4; ++s) {
+    // The table key: the shape (every seat's length in each suit, the leader, trump and held
+    // state) and, in each suit's live cards by rank order, two planes of owner codes.
+    uint64_t shape = 0, planeA = 0, planeB = 0;
+    int offset[4], length[4];
+    uint32_t lane[4];
+    for (int s = 0, at = 0; s < 4; ++s) {
         const int shift = s * 16 + 2;
         const uint64_t u = (all >> shift) & 0x1FFF;
-        const int len = std::popcount(u);
-        for (int k = 0; k < 3; ++k) comp[k] |= extract13((h_[k] >> shift) & 0x1FFF, u) << offset;
-        offset += len;
-        lengths |= uint64_t(len) << (4 * s);
-        aces |= uint64_t((u >> 12) & 1) << s;
+        lane[s] = static_cast<uint32_t>(u);
+        offset[s] = at;
+        length[s] = std::popcount(u);
+        planeA |= extract13(((h_[1] | h_[3]) >> shift) & 0x1FFF, u) << at;
+        planeB |= extract13(((h_[2] | h_[3]) >> shift) & 0x1FFF, u) << at;
+        at += length[s];
+        shape |= uint64_t(length[s]) << (4 * s);
+        for (int k = 0; k < 3; ++k)
+            shape |= uint64_t(std::popcount((h_[k] >> shift) & 0x1FFF)) << (16 + 4 * (3 * s + k));
     }
-    if (mode_ != Mode::AceRule) aces = 0;
+    uint64_t aces = 0;
+    if (mode_ == Mode::AceRule)
+        for (int s = 0; s < 4; ++s) aces |= uint64_t(lane[s] >> 12 & 1) << s;
     const Record& r = hs_.record;
-    const uint64_t key[3] = {
-        comp[0] | (lengths & 0xFFF) << 52,
-        comp[1] | (lengths >> 12) << 52 | aces << 56 | uint64_t(leader_) << 60 | uint64_t(trump_ - 1) << 62,
-        comp[2] | uint64_t(hs_.held) << 52 | uint64_t(r.n) << 56 | uint64_t(r.seat[0]) << 58 |
-            uint64_t(r.ace[0]) << 60 | uint64_t(r.seat[1]) << 61 | uint64_t(r.ace[1]) << 63};
-    Entry* bucket = &table_[(mix(key[0], key[1], key[2]) & mask_) * 2];
-    Entry* found = nullptr;
+    const uint64_t restA = uint64_t(leader_) | uint64_t(trump_ - 1) << 2 | uint64_t(hs_.held) << 4 | uint64_t(r.n) << 8;
+    uint64_t restB = aces;
+    for (int i = 0; i < r.n; ++i) restB |= uint64_t(r.seat[i] | r.ace[i] << 2) << (4 + 3 * i);
+    const uint64_t keyA = planeA | restA << 52, keyB = planeB | restB << 52;
+    constexpr uint64_t kRestBits = ~uint64_t{0} << 52;
+    // The owner planes' bits of the top `relevant` cards of each suit.
+    auto planeMask = [&](uint16_t relevant) {
+        uint64_t m = 0;
+        for (int s = 0; s < 4; ++s) {
+            const int k = relevant >> (4 * s) & 15;
+            m |= ((uint64_t{1} << k) - 1) << (offset[s] + length[s] - k);
+        }
+        return m;
+    };
+    Entry* bucket = &table_[(mix(shape, restA, restB) & mask_) * kWays];
+    auto matches = [&](const Entry& e) {
+        if (e.shape != shape || ((e.owners[0] ^ keyA) & kRestBits) || ((e.owners[1] ^ keyB) & kRestBits)) return false;
+        const uint64_t m = planeMask(e.relevant);
+        return !((e.owners[0] ^ keyA) & m) && !((e.owners[1] ^ keyB) & m);
+    };
+    // The live cards an entry's `relevant` reaches down to, as cards of this position.
+    auto cardsOf = [&](uint16_t relevant) {
+        CardSet c = 0;
+        for (int s = 0; s < 4; ++s) {
+            const int k = relevant >> (4 * s) & 15;
+            if (k) c |= deposit13(uint64_t{1} << (length[s] - k), lane[s]) << (s * 16 + 2);
+        }
+        return c;
+    };
+    int hint = -1;
     // A horizon search's values are estimates: they stay out of the table, which holds exact
     // bounds only.
     if (!stopAt_)
-    for (int i = 0; i < 2; ++i)
-        if (bucket[i].key[0] == key[0] && bucket[i].key[1] == key[1] && bucket[i].key[2] == key[2])
-            found = &bucket[i];
-    int hint = -1;
-    if (found) {
-        lo = std::max<int>(lo, found->lower);
-        hi = std::min<int>(hi, found->upper);
-        if (lo >= beta || lo == hi) return lo;
-        if (hi <= alpha) return hi;
-        if (found->move != kNoMove) {
-            // Back from (suit, rank from the top) to the card.
-            const int s = found->move >> 4;
-            CardSet u = all & suitSet(s + 1);
-            for (int k = found->move & 15; k > 0 && u; --k) u &= ~(CardSet{1} << highBit(u));
-            if (u) hint = highBit(u);
+        for (int i = 0; i < kWays; ++i) {
+            const Entry& e = bucket[i];
+            if (!matches(e)) continue;
+            if (e.lower > lo || e.upper < hi) {
+                lo = std::max<int>(lo, e.lower);
+                hi = std::min<int>(hi, e.upper);
+                rel |= cardsOf(e.relevant);
+            }
+            if (hint < 0 && e.move != kNoMove) {
+                // Back from (suit, rank from the top) to the card; below the cards that matter,
+                // to the leader's lowest of the suit.
+                const int s = e.move >> 4, rank = e.move & 15;
+                CardSet u = all & suitSet(s + 1);
+                if (rank < (e.relevant >> (4 * s) & 15)) {
+                    for (int k = rank; k > 0 && u; --k) u &= ~(CardSet{1} << highBit(u));
+                    if (u) hint = highBit(u);
+                } else if (h_[leader_] & u) {
+                    hint = std::countr_zero(h_[leader_] & u);
+                }
+            }
+            if (lo >= beta || lo == hi) return lo;
+            if (hi <= alpha) return hi;
         }
-    }
 
     const int a = std::max(alpha, lo), b = std::min(beta, hi);
     uint8_t list[13];
@@ -379,8 +480,11 @@ int Solver::trickStart(int alpha, int beta) {
     int best = maxing ? -kInf : kInf;
     int bestMove = list[0];
     int al = a, be = b;
+    CardSet searched = 0, tried = 0;
     for (int i = 0; i < n; ++i) {
-        const int v = playCard(list[i], al, be);
+        CardSet childRel = 0;
+        const int v = playCard(list[i], al, be, childRel);
+        tried |= CardSet{1} << list[i];
         if (maxing ? v > best : v < best) {
             best = v;
             bestMove = list[i];
@@ -389,8 +493,15 @@ int Solver::trickStart(int alpha, int beta) {
             al = std::max(al, best);
         else
             be = std::min(be, best);
-        if (al >= be) break;
+        if (al >= be) {
+            searched = childRel;  // the cut holds on this card alone
+            tried = 0;
+            break;
+        }
+        searched |= childRel;
     }
+    rel |= keepRunsWhole(searched, tried, h_[leader_], all);
+    if (stopAt_) return best;
 
     int newLo = lo, newHi = hi;
     if (best <= a)
@@ -402,23 +513,33 @@ int Solver::trickStart(int alpha, int beta) {
     const int s = suitOf(bestMove);
     const CardSet above = all & suitSet(s) & ~((CardSet{2} << bestMove) - 1);
     const uint8_t move = static_cast<uint8_t>((s - 1) << 4 | std::popcount(above));
-    if (stopAt_) return best;
-    // The search below may have moved or replaced the entry found before it: look again.
-    found = nullptr;
-    for (int i = 0; i < 2; ++i)
-        if (bucket[i].key[0] == key[0] && bucket[i].key[1] == key[1] && bucket[i].key[2] == key[2])
-            found = &bucket[i];
-    if (!found) {
-        found = bucket[0].depth <= left ? &bucket[0] : &bucket[1];
-        if (found == &bucket[0]) bucket[1] = bucket[0];
-        found->key[0] = key[0];
-        found->key[1] = key[1];
-        found->key[2] = key[2];
+
+    uint16_t relevant = 0;
+    for (int s2 = 0; s2 < 4; ++s2) {
+        const uint64_t relLane = (rel >> (s2 * 16 + 2)) & 0x1FFF;
+        if (relLane) relevant |= uint16_t(std::popcount(lane[s2] >> std::countr_zero(relLane)) << (4 * s2));
     }
-    found->lower = static_cast<int8_t>(newLo);
-    found->upper = static_cast<int8_t>(newHi);
-    found->move = move;
-    found->depth = static_cast<uint8_t>(left);
+    // The search below may have moved or replaced entries: look again for this one's place.
+    Entry* slot = nullptr;
+    for (int i = 0; i < kWays && !slot; ++i)
+        if (bucket[i].relevant == relevant && matches(bucket[i])) slot = &bucket[i];
+    if (!slot) {
+        // Otherwise the entry of the smallest subtree goes, the oldest first among equals; the
+        // new one goes in front.
+        int victim = kWays - 1;
+        for (int i = kWays - 1; i >= 0; --i)
+            if (bucket[i].depth < bucket[victim].depth) victim = i;
+        for (int i = victim; i > 0; --i) bucket[i] = bucket[i - 1];
+        slot = bucket;
+    }
+    slot->shape = shape;
+    slot->owners[0] = keyA;
+    slot->owners[1] = keyB;
+    slot->relevant = relevant;
+    slot->lower = static_cast<int8_t>(newLo);
+    slot->upper = static_cast<int8_t>(newHi);
+    slot->move = move;
+    slot->depth = static_cast<uint8_t>(left);
     return best;
 }
 
@@ -455,7 +576,8 @@ int Solver::exactAfter(int bit, int guess) {
     int lo = -kInf, hi = kInf, g = guess;
     while (lo < hi) {
         const int beta = g == lo ? g + 1 : g;
-        g = playCard(bit, beta - 1, beta);
+        CardSet rel = 0;
+        g = playCard(bit, beta - 1, beta, rel);
         if (g < beta)
             hi = g;
         else
@@ -469,7 +591,8 @@ int Solver::value(const Position& p) {
     int lo = -kInf, hi = kInf, g = 0;
     while (lo < hi) {
         const int beta = g == lo ? g + 1 : g;
-        g = search(beta - 1, beta);
+        CardSet rel = 0;
+        g = search(beta - 1, beta, rel);
         if (g < beta)
             hi = g;
         else

@@ -20,9 +20,9 @@ struct CardValues {
 
 class Solver {
   public:
-    // The transposition table holds 2^tableBits buckets of two entries (32 bytes each); it is
+    // The transposition table holds 2^tableBits buckets of 32 entries (32 bytes each); it is
     // allocated here once and kept across calls, so later calls reuse what earlier ones found.
-    explicit Solver(int tableBits = 17);
+    explicit Solver(int tableBits = 13);
 
     // The exact final (own - opponents) of the position.
     int value(const Position& p);
@@ -35,17 +35,27 @@ class Solver {
     void clear();
 
   private:
+    // An entry holds for every position of the same shape (each seat's length in each suit,
+    // the leader, trump and held state) whose top `relevant` cards of each suit have the same
+    // owners: the cards below them did not decide the bounds.
     struct Entry {
-        uint64_t key[3];
+        uint64_t shape;   // the suit lengths
+        uint64_t owners[2];  // two planes of owner codes in rank order, the rest of the shape above
+        uint16_t relevant;   // per suit (4 bits each), how many of its top cards decided the bounds
         int8_t lower, upper;
         uint8_t move;  // the best lead as (suit index << 4 | rank from the top), 0xFF for none
         uint8_t depth;
     };
 
     void load(const Position& p);
-    int search(int alpha, int beta);
-    int trickStart(int alpha, int beta);
-    int playCard(int bit, int alpha, int beta);
+    // Each search also says which cards decided its result: in each suit, every live card at or
+    // above the lowest card of `rel` in that suit. Equal positions below that level share it.
+    int search(int alpha, int beta, CardSet& rel);
+    int trickStart(int alpha, int beta, CardSet& rel);
+    int playCard(int bit, int alpha, int beta, CardSet& rel);
+    CardSet trickRelevance(const uint8_t* cards, int winnerIndex) const;
+    CardSet boundCards() const;
+    CardSet keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet live) const;
     int exactAfter(int bit, int guess);
     int estimate(int lo, int hi, int left) const;
     int pairStreak() const;
