@@ -389,7 +389,10 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
                 hi = std::min(hi, -sure);
         }
     }
-    rel = boundCards();
+    // The cards the bounds read count only where a bound says more than the hands at stake.
+    const int stake = mode_ == Mode::SingleSir ? left : hs_.held + left;
+    const CardSet quick = lo > -stake || hi < stake ? boundCards() : 0;
+    rel = quick;
     if (lo >= beta) return lo;
     if (hi <= alpha) return hi;
     if (stopAt_ && 4 * left <= stopAt_) return estimate(lo, hi, left);
@@ -446,6 +449,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         return c;
     };
     int hint = -1;
+    CardSet found = 0;
     // A horizon search's values are estimates: they stay out of the table, which holds exact
     // bounds only.
     if (!stopAt_)
@@ -455,7 +459,8 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
             if (e.lower > lo || e.upper < hi) {
                 lo = std::max<int>(lo, e.lower);
                 hi = std::min<int>(hi, e.upper);
-                rel |= cardsOf(e.relevant);
+                found |= cardsOf(e.relevant);
+                rel = quick | found;
             }
             if (hint < 0 && e.move != kNoMove) {
                 // Back from (suit, rank from the top) to the card; below the cards that matter,
@@ -500,7 +505,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         }
         searched |= childRel;
     }
-    rel |= keepRunsWhole(searched, tried, h_[leader_], all);
+    rel = keepRunsWhole(searched, tried, h_[leader_], all);
     if (stopAt_) return best;
 
     int newLo = lo, newHi = hi;
@@ -510,6 +515,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         newLo = best;
     else
         newLo = newHi = best;
+    if ((newLo == lo && lo > -stake) || (newHi == hi && hi < stake)) rel |= quick | found;
     const int s = suitOf(bestMove);
     const CardSet above = all & suitSet(s) & ~((CardSet{2} << bestMove) - 1);
     const uint8_t move = static_cast<uint8_t>((s - 1) << 4 | std::popcount(above));
