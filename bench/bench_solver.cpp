@@ -1,7 +1,7 @@
 // The open-hand solver on full deals from the first lead, one core: the time to the exact value
 // of the deal, and to the value of every card the leader may lead, per mode, as median and
 // upper percentiles over random deals (the caller names the trump as a classic caller would).
-//   bench_solver [deals per mode, default 200] [seed]
+//   bench_solver [deals per mode, default 30: a full deal can take a minute] [seed]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,7 +48,7 @@ Figures figures(std::vector<double> ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int deals = argc > 1 ? std::atoi(argv[1]) : 200;
+    const int deals = argc > 1 ? std::atoi(argv[1]) : 30;
     const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     const char* names[] = {"SingleSir", "DoubleSir", "AceRule"};
     std::printf("%d deals a mode, times in ms: median / 90th / 99th percentile / max\n", deals);

@@ -12,10 +12,10 @@ struct ExpertOptions {
     int samples = 20;
     // Deals are solved exactly once the seat to play holds at most this many cards; before
     // that, `horizon` hands ahead and estimated beyond (a full early solve costs seconds).
-    int exactCardsSingleSir = 8;
-    int exactCardsHeld = 7;
+    int exactCardsSingleSir = 9;
+    int exactCardsHeld = 8;
     int horizon = 2;
-    int trumpSamples = 60;  // deals played out per suit when choosing the trump
+    int trumpSamples = 400;  // deals played out per suit when choosing the trump
 };
 
 // What a trump caller knows when it names the trump: its seat and the cards it has seen.
