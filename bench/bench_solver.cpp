@@ -1,7 +1,8 @@
-// The open-hand solver on full deals from the first lead, one core: the time to the exact value
+// The open-hand solver on random deals from the first lead, one core: the time to the exact value
 // of the deal, and to the value of every card the leader may lead, per mode, as median and
-// upper percentiles over random deals (the caller names the trump as a classic caller would).
-//   bench_solver [deals per mode, default 30: a full deal can take a minute] [seed]
+// upper percentiles (the leader names the trump from its cards as a classic caller would).
+// With fewer than 13 cards a seat, the deal is an ending of that many cards a seat.
+//   bench_solver [deals per mode, default 30: a full deal can take a minute] [seed] [cards a seat, default 13]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,7 +19,7 @@ using namespace pelvaro::expert;
 
 namespace {
 
-Position randomDeal(Random& random, Mode mode) {
+Position randomDeal(Random& random, Mode mode, int perSeat) {
     std::vector<CardView> pack;
     for (int s = 1; s <= 4; ++s)
         for (int v = 2; v <= 14; ++v) pack.push_back({s, v, false, 0});
@@ -27,11 +28,12 @@ Position randomDeal(Random& random, Mode mode) {
     p.mode = mode;
     p.leader = random.range(0, 4);
     for (int s = 0; s < 4; ++s)
-        for (int i = 0; i < 13; ++i) {
-            const CardView& c = pack[size_t(s * 13 + i)];
+        for (int i = 0; i < perSeat; ++i) {
+            const CardView& c = pack[size_t(s * perSeat + i)];
             p.hands[s] |= cardSet(c.CardType, c.CardValue);
         }
-    p.trump = findoutMaximumCardType(std::span<const CardView>(pack).subspan(size_t(p.leader) * 13, 13));
+    p.trump = findoutMaximumCardType(
+        std::span<const CardView>(pack).subspan(size_t(p.leader * perSeat), size_t(perSeat)));
     return p;
 }
 
@@ -50,14 +52,16 @@ Figures figures(std::vector<double> ms) {
 int main(int argc, char** argv) {
     const int deals = argc > 1 ? std::atoi(argv[1]) : 30;
     const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+    const int perSeat = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 13) : 13;
     const char* names[] = {"SingleSir", "DoubleSir", "AceRule"};
-    std::printf("%d deals a mode, times in ms: median / 90th / 99th percentile / max\n", deals);
+    std::printf("%d deals a mode, %d cards a seat, times in ms: median / 90th / 99th percentile / max\n", deals,
+                perSeat);
     for (Mode mode : {Mode::SingleSir, Mode::DoubleSir, Mode::AceRule}) {
         Random random(seed);
         std::vector<double> valueMs, allMs;
         Solver solver;
         for (int d = 0; d < deals; ++d) {
-            const Position p = randomDeal(random, mode);
+            const Position p = randomDeal(random, mode, perSeat);
             solver.clear();  // each deal from a cold table, as the first decision of a game
             auto t0 = std::chrono::steady_clock::now();
             volatile int v = solver.value(p);
