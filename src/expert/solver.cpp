@@ -321,7 +321,7 @@ int Solver::search(int alpha, int beta, CardSet& rel) {
     const int seat = (leader_ + played_) & 3;
     const bool maxing = ownSide(seat);
     int best = maxing ? -kInf : kInf;
-    CardSet all = 0, tried = 0;
+    CardSet searched = 0, tried = 0;
     for (int i = 0; i < n; ++i) {
         CardSet childRel = 0;
         const int v = playCard(list[i], alpha, beta, childRel);
@@ -337,11 +337,11 @@ int Solver::search(int alpha, int beta, CardSet& rel) {
             rel = childRel;  // the cut holds on this card alone
             return best;
         }
-        all |= childRel;
+        searched |= childRel;
     }
     CardSet live = h_[0] | h_[1] | h_[2] | h_[3];
     for (int i = 0; i < played_; ++i) live |= CardSet{1} << trick_[i];
-    rel = keepRunsWhole(all, tried, h_[seat], live);
+    rel = keepRunsWhole(searched, tried, h_[seat], live);
     return best;
 }
 
