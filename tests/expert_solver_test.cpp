@@ -229,4 +229,23 @@ TEST(ExpertSolver, AgreesWithMinimaxOnRandomEndingsOfEveryMode) {
     }
 }
 
+// Table entries stand for every position whose deciding cards match. Entries left by thousands
+// of other positions, on a table small enough to be replaced often, must never change a value
+// a cleared table finds.
+TEST(ExpertSolver, EntriesOfOtherPositionsNeverChangeAValue) {
+    std::mt19937 rng(77);
+    Solver shared(4), fresh;
+    for (Mode mode : {Mode::SingleSir, Mode::DoubleSir, Mode::AceRule}) {
+        for (int round = 0; round < 150; ++round) {
+            const Position p = toPosition(randomEnding(rng, mode, 5 + round % 3));
+            fresh.clear();
+            const CardValues expected = fresh.analyze(p);
+            const CardValues got = shared.analyze(p);
+            ASSERT_EQ(got.count, expected.count);
+            for (int i = 0; i < got.count; ++i)
+                ASSERT_EQ(got.value[i], expected.value[i]) << "mode " << int(mode) << " round " << round;
+        }
+    }
+}
+
 }  // namespace
