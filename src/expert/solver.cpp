@@ -182,6 +182,8 @@ int Solver::moves(uint8_t* out, int hint) const {
         winBit = trick_[w];
         partnerWins = ownSide((leader_ + w) & 3) == ownSide(seat);
     }
+    // Whether a seat would take a lead of the suit with a trump.
+    auto trumpsIt = [this](CardSet other, int suit) { return !(other & suitSet(suit)) && (other & suitSet(trump_)); };
     while (reps) {
         const int c = std::countr_zero(reps);
         reps &= reps - 1;
@@ -194,8 +196,11 @@ int Solver::moves(uint8_t* out, int hint) const {
                 sc = trump ? 50 : 60;  // a winner to cash
             else if ((higher & partner) == higher)
                 sc = 45 - v;  // partner holds every card above it
+            else if (!trump && trumpsIt(partner, suit))
+                sc = 40 - v;
             else
-                sc = 20 - v;
+                sc = 20 - v - 2 * std::popcount(hand & suitSet(suit));  // from short suits first
+            if (!trump && (trumpsIt(h_[(seat + 1) & 3], suit) || trumpsIt(h_[(seat + 3) & 3], suit))) sc -= 15;
         } else {
             const int ws = suitOf(winBit);
             const bool wTrump = ws == trump_;
