@@ -21,23 +21,14 @@ bool parsePlayer(const std::string& text, Player fallback, Player& out) {
 
 }  // namespace
 
-int runExpertSimulate(const ExpertFlags& flags, const std::string& mode, uint64_t deals, uint64_t seed, int jobs,
+int runExpertSimulate(const ExpertFlags& flags, const std::vector<const ModeInfo*>& modes, uint64_t deals, uint64_t seed, int jobs,
                       bool tracing, std::ostream& out, std::ostream& err) {
     auto bad = [&](const std::string& message) {
         err << "pelvaro: " << message << " (see pelvaro --help)\n";
         return 2;
     };
     ExpertMatchOptions o;
-    if (mode == "all")
-        o.modes = {expert::Mode::SingleSir, expert::Mode::DoubleSir, expert::Mode::AceRule};
-    else if (mode == "single-sir")
-        o.modes = {expert::Mode::SingleSir};
-    else if (mode == "double-sir")
-        o.modes = {expert::Mode::DoubleSir};
-    else if (mode == "ace-rule")
-        o.modes = {expert::Mode::AceRule};
-    else
-        return bad("unknown mode '" + mode + "': use single-sir, double-sir, ace-rule or all");
+    o.modes = modes;
     if (!parsePlayer(flags.own, Player::Classic, o.own))
         return bad("--own must be classic or expert, not '" + flags.own + "'");
     if (!parsePlayer(flags.opponents, Player::Classic, o.opponents))

@@ -2,8 +2,11 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace pelvaro {
+
+struct ModeInfo;
 
 // The difficulty flags of `pelvaro simulate`; all empty or false means the classic simulator.
 struct ExpertFlags {
@@ -14,7 +17,7 @@ struct ExpertFlags {
 
 // Runs the expert matches for `pelvaro simulate` with these flags; a bad flag gets one line on
 // `err` and status 2.
-int runExpertSimulate(const ExpertFlags& flags, const std::string& mode, uint64_t deals, uint64_t seed, int jobs,
+int runExpertSimulate(const ExpertFlags& flags, const std::vector<const ModeInfo*>& modes, uint64_t deals, uint64_t seed, int jobs,
                       bool tracing, std::ostream& out, std::ostream& err);
 
 }  // namespace pelvaro

@@ -351,7 +351,7 @@ int main(int argc, char** argv) {
         if (!tracePath.empty() && tracePath != "-" && std::filesystem::is_directory(tracePath))
             return usageError("--trace names a directory, not a file: '" + tracePath + "'");
         if (expertFlags.any())
-            return checkedOutput(runExpertSimulate(expertFlags, simMode, o.games, o.seed, jobs,
+            return checkedOutput(runExpertSimulate(expertFlags, o.modes, o.games, o.seed, jobs,
                                                    !tracePath.empty(), std::cout, std::cerr));
         o.jobs = jobs;
         o.trace = tracePath;

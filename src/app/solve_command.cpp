@@ -6,6 +6,8 @@
 #include <string>
 
 #include "expert/solver.hpp"
+#include "expert/state_view.hpp"
+#include "match/mode_table.hpp"
 
 namespace pelvaro {
 namespace {
@@ -118,17 +120,12 @@ expert::Position readPosition(const json& j, Mode mode) {
 }  // namespace
 
 int runSolveCommand(const std::string& modeName, std::istream& in, std::ostream& out, std::ostream& err) {
-    Mode mode;
-    if (modeName == "single-sir")
-        mode = Mode::SingleSir;
-    else if (modeName == "double-sir")
-        mode = Mode::DoubleSir;
-    else if (modeName == "ace-rule")
-        mode = Mode::AceRule;
-    else {
-        err << "pelvaro solve: unknown mode '" << modeName << "': use single-sir, double-sir or ace-rule\n";
+    const ModeInfo* info = modeOfCliName(modeName);
+    if (!info) {
+        err << "pelvaro solve: unknown mode '" << modeName << "': use " << modeCliNames() << "\n";
         return 2;
     }
+    const Mode mode = expert::modeOf(info->rules);
     json j;
     try {
         j = json::parse(in);

@@ -112,16 +112,21 @@ struct Position {
     }
 };
 
-// The seat (0..3) whose card takes a complete hand: the highest trump, else the highest card
-// of the led suit. `cards` are the hand's card bits in play order from `leader`.
-constexpr int handWinner(const uint8_t* cards, int leader, int trump) {
+// The index, in play order, of the card that takes the hand so far: the highest trump, else the
+// highest card of the led suit. `cards` are the first `count` card bits of the hand.
+constexpr int winningIndex(const uint8_t* cards, int count, int trump) {
     int best = 0;
-    for (int i = 1; i < 4; ++i) {
+    for (int i = 1; i < count; ++i) {
         const int b = cards[best], c = cards[i];
         const bool bTrump = suitOf(b) == trump, cTrump = suitOf(c) == trump;
         if (cTrump ? (!bTrump || c > b) : (!bTrump && suitOf(c) == suitOf(b) && c > b)) best = i;
     }
-    return (leader + best) & 3;
+    return best;
+}
+
+// The seat (0..3) whose card takes a complete hand led by `leader`.
+constexpr int handWinner(const uint8_t* cards, int leader, int trump) {
+    return (leader + winningIndex(cards, 4, trump)) & 3;
 }
 
 }  // namespace pelvaro::expert

@@ -53,17 +53,6 @@ inline uint64_t deposit13(uint64_t x, uint64_t m) {
 
 inline int highBit(CardSet s) { return 63 - std::countl_zero(s); }
 
-// The index, in play order, of the card that takes the hand so far.
-inline int winningIndex(const uint8_t* cards, int count, int trump) {
-    int best = 0;
-    for (int i = 1; i < count; ++i) {
-        const int b = cards[best], c = cards[i];
-        const bool bTrump = suitOf(b) == trump, cTrump = suitOf(c) == trump;
-        if (cTrump ? (!bTrump || c > b) : (!bTrump && suitOf(c) == suitOf(b) && c > b)) best = i;
-    }
-    return best;
-}
-
 inline uint64_t mix(uint64_t a, uint64_t b, uint64_t c) {
     uint64_t h = a * 0x9E3779B97F4A7C15ull;
     h ^= (b + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
@@ -139,9 +128,7 @@ void Solver::load(const Position& p) {
 // the lowest is tried. In AceRule a win with the ace is not a win with the king, so the ace
 // stands alone.
 CardSet Solver::representatives(CardSet legal, CardSet hand) const {
-    CardSet tricks = 0;
-    for (int i = 0; i < played_; ++i) tricks |= CardSet{1} << trick_[i];
-    const CardSet others = ((h_[0] | h_[1] | h_[2] | h_[3]) & ~hand) | tricks;
+    const CardSet others = ((h_[0] | h_[1] | h_[2] | h_[3]) & ~hand) | handCards();
     // A card is a representative when the next lower live card of its suit is not the seat's:
     // in each suit's live cards packed together, the lowest of every run of the seat's.
     CardSet reps = 0;
@@ -344,9 +331,7 @@ int Solver::search(int alpha, int beta, CardSet& rel) {
         }
         searched |= childRel;
     }
-    CardSet live = h_[0] | h_[1] | h_[2] | h_[3];
-    for (int i = 0; i < played_; ++i) live |= CardSet{1} << trick_[i];
-    rel = keepRunsWhole(searched, tried, h_[seat], live);
+    rel = keepRunsWhole(searched, tried, h_[seat], h_[0] | h_[1] | h_[2] | h_[3] | handCards());
     return best;
 }
 

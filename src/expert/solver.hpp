@@ -53,6 +53,12 @@ class Solver {
     int search(int alpha, int beta, CardSet& rel);
     int trickStart(int alpha, int beta, CardSet& rel);
     int playCard(int bit, int alpha, int beta, CardSet& rel);
+    // The cards of the hand in progress.
+    CardSet handCards() const {
+        CardSet s = 0;
+        for (int i = 0; i < played_; ++i) s |= CardSet{1} << trick_[i];
+        return s;
+    }
     CardSet trickRelevance(const uint8_t* cards, int winnerIndex) const;
     CardSet boundCards() const;
     CardSet keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet live) const;

@@ -27,10 +27,6 @@ uint64_t mixSeed(uint64_t seed, uint64_t a, uint64_t b) {
     return x ^ (x >> 29);
 }
 
-const char* modeLabel(expert::Mode m) {
-    return m == expert::Mode::SingleSir ? "SingleSir" : m == expert::Mode::DoubleSir ? "DoubleSir" : "AceRule";
-}
-
 void tally(MatchTally& t, int mine, int theirs) {
     ++t.games;
     t.hands += mine;
@@ -78,7 +74,7 @@ std::pair<int, int> playOne(ModeRules rules, const Deal& deal, const Player* pla
 
 }  // namespace
 
-MatchTally playExpertMatches(expert::Mode mode, const ExpertMatchOptions& o) {
+MatchTally playExpertMatches(const ModeInfo& mode, const ExpertMatchOptions& o) {
     std::atomic<uint64_t> next{0};
     std::mutex lock;
     MatchTally total;
@@ -90,13 +86,13 @@ MatchTally playExpertMatches(expert::Mode mode, const ExpertMatchOptions& o) {
         expert::Expert* const seats[4] = {experts[0].get(), experts[1].get(), experts[2].get(), experts[3].get()};
         MatchTally mine;
         for (uint64_t i; (i = next++) < o.deals;) {
-            Random random(mixSeed(o.seed, i, uint64_t(mode)));
+            Random random(mixSeed(o.seed, i, uint64_t(mode.id)));
             const Deal deal = shuffledDeal([&](int lo, int hi) { return random.range(lo, hi); });
             const Player first[4] = {o.seat0, o.opponents, o.own, o.opponents};
             const Player second[4] = {o.opponents, o.seat0, o.opponents, o.own};
             for (int round = 0; round < (o.duplicate ? 2 : 1); ++round) {
                 for (int s = 0; s < 4; ++s) seats[s]->reseed(mixSeed(o.seed, i, uint64_t(8 + 4 * round + s)));
-                const auto [own, opponents] = playOne(expert::rulesOf(mode), deal, round == 0 ? first : second, seats);
+                const auto [own, opponents] = playOne(mode.rules, deal, round == 0 ? first : second, seats);
                 if (round == 0)
                     tally(mine, own, opponents);
                 else
@@ -104,12 +100,7 @@ MatchTally playExpertMatches(expert::Mode mode, const ExpertMatchOptions& o) {
             }
         }
         std::lock_guard<std::mutex> g(lock);
-        total.games += mine.games;
-        total.wins += mine.wins;
-        total.losses += mine.losses;
-        total.draws += mine.draws;
-        total.hands += mine.hands;
-        total.handsAgainst += mine.handsAgainst;
+        total += mine;
     };
     std::vector<std::thread> threads;
     for (int j = 1; j < o.jobs; ++j) threads.emplace_back(work);
@@ -124,9 +115,9 @@ int runExpertMatches(const ExpertMatchOptions& o, std::ostream& out) {
                   name(o.own), name(o.opponents), o.samples,
                   o.duplicate ? "; each deal twice, the sides' players swapped" : "", (unsigned long long)o.seed);
     out << line;
-    for (expert::Mode mode : o.modes) {
+    for (const ModeInfo* mode : o.modes) {
         const auto start = std::chrono::steady_clock::now();
-        const MatchTally t = playExpertMatches(mode, o);
+        const MatchTally t = playExpertMatches(*mode, o);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double n = double(t.games);
         const double rate = double(t.wins) / n;
@@ -134,7 +125,7 @@ int runExpertMatches(const ExpertMatchOptions& o, std::ostream& out) {
         std::snprintf(line, sizeof line,
                       "%s: %llu games; the side of seat 0's players won %llu, lost %llu, drew %llu: "
                       "win rate %.1f %% (95 %% interval %.1f-%.1f); hands a game %.2f to %.2f; %.1f s\n",
-                      modeLabel(mode), (unsigned long long)t.games, (unsigned long long)t.wins,
+                      mode->name, (unsigned long long)t.games, (unsigned long long)t.wins,
                       (unsigned long long)t.losses, (unsigned long long)t.draws, 100 * rate,
                       100 * std::max(0.0, rate - half), 100 * std::min(1.0, rate + half), double(t.hands) / n,
                       double(t.handsAgainst) / n, seconds);

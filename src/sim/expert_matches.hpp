@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "expert/expert.hpp"
+#include "match/mode_table.hpp"
 
 namespace pelvaro {
 
 enum class Player : uint8_t { Classic, Expert };
 
 struct ExpertMatchOptions {
-    std::vector<expert::Mode> modes;
+    std::vector<const ModeInfo*> modes;
     uint64_t deals = 0;
     uint64_t seed = 0;
     int jobs = 1;
@@ -26,11 +27,21 @@ struct ExpertMatchOptions {
 struct MatchTally {
     uint64_t games = 0, wins = 0, losses = 0, draws = 0;
     int64_t hands = 0, handsAgainst = 0;
+
+    MatchTally& operator+=(const MatchTally& t) {
+        games += t.games;
+        wins += t.wins;
+        losses += t.losses;
+        draws += t.draws;
+        hands += t.hands;
+        handsAgainst += t.handsAgainst;
+        return *this;
+    }
 };
 
 // The results of the side that sits in seats 0 and 2 in each deal's first game (in seats 1 and
 // 3 in its second, with --duplicate). Depends only on (seed, deal index), not on jobs.
-MatchTally playExpertMatches(expert::Mode mode, const ExpertMatchOptions& o);
+MatchTally playExpertMatches(const ModeInfo& mode, const ExpertMatchOptions& o);
 
 int runExpertMatches(const ExpertMatchOptions& o, std::ostream& out);
 
