@@ -60,12 +60,21 @@ inline uint64_t mix(uint64_t a, uint64_t b, uint64_t c) {
     return h ^ (h >> 29);
 }
 
+// A count of hands a side is sure of, with the cards whose owners it read: a position whose live
+// cards down to the lowest of `reads` in each suit have the same owners, and whose seats hold
+// as many cards of each suit, is sure of as many.
+struct Sure {
+    int hands = 0;
+    CardSet reads = 0;
+};
+
 // Seats 0 and 2 are sure of at least as many hands as either of them holds trumps above every
 // trump of the other side: each such trump takes the hand it is played to.
-inline int sureHands(CardSet mine0, CardSet mine1, CardSet theirs, CardSet trumps) {
+inline Sure sureHands(CardSet mine0, CardSet mine1, CardSet theirs, CardSet trumps) {
     const CardSet t = theirs & trumps;
     const CardSet above = t ? ~((CardSet{2} << highBit(t)) - 1) : ~CardSet{0};
-    return std::max(std::popcount(mine0 & trumps & above), std::popcount(mine1 & trumps & above));
+    const int hands = std::max(std::popcount(mine0 & trumps & above), std::popcount(mine1 & trumps & above));
+    return {hands, hands && t ? CardSet{1} << highBit(t) : 0};
 }
 
 // Hands the seat on lead can take one after another from the top: in each suit its cards above
@@ -73,12 +82,12 @@ inline int sureHands(CardSet mine0, CardSet mine1, CardSet theirs, CardSet trump
 // can follow. It keeps the lead while it cashes them, so they add up over the suits.
 // With `seatItself`, the hands must go to the seat itself, not merely its side, so a partner
 // who could trump them counts like an opponent.
-inline int cashable(const CardSet* h, int seat, int trump, bool seatItself = false) {
+inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = false) {
     const CardSet mine = h[seat];
     const CardSet rest = (h[0] | h[1] | h[2] | h[3]) & ~mine;
     const CardSet trumps = suitSet(trump);
     const CardSet o1 = h[(seat + 1) & 3], o3 = h[(seat + 3) & 3], partner = h[(seat + 2) & 3];
-    int total = 0;
+    Sure sure;
     for (int s = 1; s <= 4; ++s) {
         const CardSet lane = suitSet(s);
         const CardSet m = mine & lane;
@@ -90,9 +99,41 @@ inline int cashable(const CardSet* h, int seat, int trump, bool seatItself = fal
             if (o3 & trumps) count = std::min(count, std::popcount(o3 & lane));
             if (seatItself && (partner & trumps)) count = std::min(count, std::popcount(partner & lane));
         }
-        total += count;
+        if (count && o) sure.reads |= CardSet{1} << highBit(o);
+        sure.hands += count;
     }
-    return total;
+    return sure;
+}
+
+// How many hands the leader must take in a row, from the top of its own cards, to collect the
+// pile, with the cards that make sure of it; 0 when its cards do not. Counted only where the
+// first hands' special rules cannot apply.
+Sure pairStreak(const CardSet* h_, Mode mode_, int trump_, int leader_, const HeldState& hs_) {
+    const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
+    if ((std::popcount(all) >> 2) > 11) return {};
+    const Record& r = hs_.record;
+    const int need = r.n > 0 && r.seat[r.n - 1] == leader_ ? 1 : 2;
+    Sure streak = cashable(h_, leader_, trump_, true);
+    if (streak.hands < need) return {};
+    streak.hands = need;
+    if (mode_ == Mode::AceRule) {
+        // The collecting win must not be made with an ace: the leader needs a winner other
+        // than an ace in a suit the opponents cannot trump at once.
+        const CardSet mine = h_[leader_], rest = all & ~mine, trumps = suitSet(trump_);
+        const CardSet o1 = h_[(leader_ + 1) & 3], o3 = h_[(leader_ + 3) & 3], partner = h_[(leader_ + 2) & 3];
+        bool plain = false;
+        for (int s = 1; s <= 4 && !plain; ++s) {
+            const CardSet lane = suitSet(s);
+            const CardSet o = rest & lane;
+            const CardSet top = mine & lane & (o ? ~((CardSet{2} << highBit(o)) - 1) : ~CardSet{0});
+            auto mayTrump = [&](CardSet other) { return (other & trumps) && !(other & lane); };
+            const bool ruffed = s != trump_ && (mayTrump(o1) || mayTrump(o3) || mayTrump(partner));
+            plain = (top & ~cardSet(s, kAce)) != 0 && !ruffed;
+            if (plain && o) streak.reads |= CardSet{1} << highBit(o);
+        }
+        if (!plain) return {};
+    }
+    return streak;
 }
 
 }  // namespace
@@ -270,23 +311,6 @@ CardSet Solver::trickRelevance(const uint8_t* cards, int winnerIndex) const {
     return rel;
 }
 
-// The cards the quick bounds read: in each suit the leader holds, the highest card of the
-// other seats (the leader's cards above it are its sure winners), and in trumps the highest of
-// each side.
-CardSet Solver::boundCards() const {
-    const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
-    const CardSet rest = all & ~h_[leader_];
-    CardSet rel = 0;
-    for (int s = 1; s <= 4; ++s) {
-        const CardSet o = rest & suitSet(s);
-        if ((h_[leader_] & suitSet(s)) && o) rel |= CardSet{1} << highBit(o);
-    }
-    const CardSet trumps = suitSet(trump_);
-    const CardSet ours = (h_[0] | h_[2]) & trumps, theirs = (h_[1] | h_[3]) & trumps;
-    if (ours && theirs) rel |= CardSet{1} << highBit(ours) | CardSet{1} << highBit(theirs);
-    return rel;
-}
-
 // Only the lowest card of a run of equals is tried. Where the cards that decided the result
 // reach into such a run, the whole run decided it: elsewhere the run may be split.
 CardSet Solver::keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet live) const {
@@ -351,40 +375,48 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         return creditHand(mode_, s, (leader_ + w) & 3, ace, 0);
     }
 
-    // Bounds known without searching.
+    // Bounds known without searching, each with the cards it read.
     int lo, hi;
+    CardSet loReads = 0, hiReads = 0;
     if (mode_ == Mode::SingleSir) {
         const CardSet trumps = suitSet(trump_);
-        int ownSure = sureHands(h_[0], h_[2], h_[1] | h_[3], trumps);
-        int theirSure = sureHands(h_[1], h_[3], h_[0] | h_[2], trumps);
-        const int cash = std::min(left, cashable(h_, leader_, trump_));
-        if (ownSide(leader_))
-            ownSure = std::max(ownSure, cash);
-        else
-            theirSure = std::max(theirSure, cash);
-        lo = 2 * ownSure - left;
-        hi = left - 2 * theirSure;
+        Sure ownSure = sureHands(h_[0], h_[2], h_[1] | h_[3], trumps);
+        Sure theirSure = sureHands(h_[1], h_[3], h_[0] | h_[2], trumps);
+        Sure cash = cashable(h_, leader_, trump_);
+        cash.hands = std::min(left, cash.hands);
+        Sure& leaders = ownSide(leader_) ? ownSure : theirSure;
+        if (cash.hands > leaders.hands) leaders = cash;
+        lo = 2 * ownSure.hands - left;
+        hi = left - 2 * theirSure.hands;
+        loReads = ownSure.reads;
+        hiReads = theirSure.reads;
     } else {
         lo = -(hs_.held + left);
         hi = hs_.held + left;
         // A leader who can take the next hands in a row collects the pile: one more win when
         // the latest recorded win is its own, two otherwise. Whatever follows, its side keeps
         // that pile against all the hands after it going the other way.
-        const int streak = pairStreak();
-        if (streak > 0 && streak <= left) {
-            const int sure = hs_.held + streak - (left - streak);
-            if (ownSide(leader_))
-                lo = std::max(lo, sure);
-            else
-                hi = std::min(hi, -sure);
+        const Sure streak = pairStreak(h_, mode_, trump_, leader_, hs_);
+        if (streak.hands > 0 && streak.hands <= left) {
+            const int sure = hs_.held + streak.hands - (left - streak.hands);
+            if (ownSide(leader_) && sure > lo) {
+                lo = sure;
+                loReads = streak.reads;
+            } else if (!ownSide(leader_) && -sure < hi) {
+                hi = -sure;
+                hiReads = streak.reads;
+            }
         }
     }
-    // The cards the bounds read count only where a bound says more than the hands at stake.
     const int stake = mode_ == Mode::SingleSir ? left : hs_.held + left;
-    const CardSet quick = lo > -stake || hi < stake ? boundCards() : 0;
-    rel = quick;
-    if (lo >= beta) return lo;
-    if (hi <= alpha) return hi;
+    if (lo >= beta) {
+        rel = loReads;
+        return lo;
+    }
+    if (hi <= alpha) {
+        rel = hiReads;
+        return hi;
+    }
     if (stopAt_ && 4 * left <= stopAt_) return estimate(lo, hi, left);
 
     // The table key: the shape (every seat's length in each suit, the leader, trump and held
@@ -439,18 +471,20 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         return c;
     };
     int hint = -1;
-    CardSet found = 0;
     // A horizon search's values are estimates: they stay out of the table, which holds exact
     // bounds only.
     if (!stopAt_)
         for (int i = 0; i < kWays; ++i) {
             const Entry& e = bucket[i];
             if (!matches(e)) continue;
-            if (e.lower > lo || e.upper < hi) {
-                lo = std::max<int>(lo, e.lower);
-                hi = std::min<int>(hi, e.upper);
-                found |= cardsOf(e.relevant);
-                rel = quick | found;
+            // A bound an entry improves now rests on that entry's cards alone.
+            if (e.lower > lo) {
+                lo = e.lower;
+                loReads = cardsOf(e.relevant);
+            }
+            if (e.upper < hi) {
+                hi = e.upper;
+                hiReads = cardsOf(e.relevant);
             }
             if (hint < 0 && e.move != kNoMove) {
                 // Back from (suit, rank from the top) to the card; below the cards that matter,
@@ -464,8 +498,10 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
                     hint = std::countr_zero(h_[leader_] & u);
                 }
             }
-            if (lo >= beta || lo == hi) return lo;
-            if (hi <= alpha) return hi;
+            if (lo >= beta || hi <= alpha || lo == hi) {
+                rel = lo >= beta ? loReads : hi <= alpha ? hiReads : loReads | hiReads;
+                return lo >= beta ? lo : hi;
+            }
         }
 
     const int a = std::max(alpha, lo), b = std::min(beta, hi);
@@ -505,7 +541,9 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         newLo = best;
     else
         newLo = newHi = best;
-    if ((newLo == lo && lo > -stake) || (newHi == hi && hi < stake)) rel |= quick | found;
+    // A bound kept from before the search rests on what gave it.
+    if (newLo == lo && lo > -stake) rel |= loReads;
+    if (newHi == hi && hi < stake) rel |= hiReads;
     const int s = suitOf(bestMove);
     const CardSet above = all & suitSet(s) & ~((CardSet{2} << bestMove) - 1);
     const uint8_t move = static_cast<uint8_t>((s - 1) << 4 | std::popcount(above));
@@ -537,34 +575,6 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     slot->move = move;
     slot->depth = static_cast<uint8_t>(left);
     return best;
-}
-
-// How many hands the leader must take in a row, from the top of its own cards, to collect the
-// pile; 0 when its cards do not make sure of it. Counted only where the first hands' special
-// rules cannot apply.
-int Solver::pairStreak() const {
-    const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
-    if ((std::popcount(all) >> 2) > 11) return 0;
-    const Record& r = hs_.record;
-    const int need = r.n > 0 && r.seat[r.n - 1] == leader_ ? 1 : 2;
-    if (cashable(h_, leader_, trump_, true) < need) return 0;
-    if (mode_ == Mode::AceRule) {
-        // The collecting win must not be made with an ace: the leader needs a winner other
-        // than an ace in a suit the opponents cannot trump at once.
-        const CardSet mine = h_[leader_], rest = all & ~mine, trumps = suitSet(trump_);
-        const CardSet o1 = h_[(leader_ + 1) & 3], o3 = h_[(leader_ + 3) & 3], partner = h_[(leader_ + 2) & 3];
-        bool plain = false;
-        for (int s = 1; s <= 4; ++s) {
-            const CardSet lane = suitSet(s);
-            const CardSet o = rest & lane;
-            const CardSet top = mine & lane & (o ? ~((CardSet{2} << highBit(o)) - 1) : ~CardSet{0});
-            auto mayTrump = [&](CardSet other) { return (other & trumps) && !(other & lane); };
-            const bool ruffed = s != trump_ && (mayTrump(o1) || mayTrump(o3) || mayTrump(partner));
-            plain |= (top & ~cardSet(s, kAce)) != 0 && !ruffed;
-        }
-        if (!plain) return 0;
-    }
-    return need;
 }
 
 // The exact future (own - opponents) after `bit`, by null-window tests closing in on it.

@@ -60,11 +60,9 @@ class Solver {
         return s;
     }
     CardSet trickRelevance(const uint8_t* cards, int winnerIndex) const;
-    CardSet boundCards() const;
     CardSet keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet live) const;
     int exactAfter(int bit, int guess);
     int estimate(int lo, int hi, int left) const;
-    int pairStreak() const;
     int moves(uint8_t* out, int hint) const;
     CardSet representatives(CardSet legal, CardSet hand) const;
 
