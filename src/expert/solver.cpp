@@ -51,6 +51,20 @@ inline uint64_t deposit13(uint64_t x, uint64_t m) {
            uint64_t{kExtract.depHigh[(x >> lowCount) & 63][(m >> 7) & 63]} << 7;
 }
 
+// For a suit's relevant count k (a nibble), its top k bits in its 16-bit lane; with the lanes'
+// spare bits, which hold the rest of the table key and so always count.
+struct TopMasks {
+    uint64_t low[256], high[256];
+    TopMasks() {
+        auto top = [](int k) { return ((uint64_t{1} << k) - 1) << (13 - k) | uint64_t{7} << 13; };
+        for (int x = 0; x < 256; ++x) {
+            low[x] = top(x & 15) | top(x >> 4) << 16;
+            high[x] = low[x] << 32;
+        }
+    }
+};
+const TopMasks kTopMask;
+
 inline int highBit(CardSet s) { return 63 - std::countl_zero(s); }
 
 inline uint64_t mix(uint64_t a, uint64_t b, uint64_t c) {
@@ -66,6 +80,32 @@ inline uint64_t mix(uint64_t a, uint64_t b, uint64_t c) {
 struct Sure {
     int hands = 0;
     CardSet reads = 0;
+    // Where the hands come from several suits, each suit's share and the card it read.
+    int8_t share[4] = {0, 0, 0, 0};
+    CardSet read[4] = {0, 0, 0, 0};
+
+    // The cards that make sure of `need` of the hands: suits that read nothing first, then the
+    // largest shares.
+    CardSet readsFor(int need) const {
+        if (!(share[0] | share[1] | share[2] | share[3])) return reads;
+        CardSet out = 0;
+        bool used[4] = {false, false, false, false};
+        for (int s = 0; s < 4; ++s)
+            if (share[s] && !read[s]) {
+                need -= share[s];
+                used[s] = true;
+            }
+        while (need > 0) {
+            int pick = -1;
+            for (int s = 0; s < 4; ++s)
+                if (!used[s] && share[s] && (pick < 0 || share[s] > share[pick])) pick = s;
+            if (pick < 0) break;
+            used[pick] = true;
+            need -= share[pick];
+            out |= read[pick];
+        }
+        return out;
+    }
 };
 
 // Seats 0 and 2 are sure of at least as many hands as either of them holds trumps above every
@@ -99,7 +139,9 @@ inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = fa
             if (o3 & trumps) count = std::min(count, std::popcount(o3 & lane));
             if (seatItself && (partner & trumps)) count = std::min(count, std::popcount(partner & lane));
         }
-        if (count && o) sure.reads |= CardSet{1} << highBit(o);
+        if (count && o) sure.read[s - 1] = CardSet{1} << highBit(o);
+        sure.reads |= sure.read[s - 1];
+        sure.share[s - 1] = static_cast<int8_t>(count);
         sure.hands += count;
     }
     return sure;
@@ -115,7 +157,7 @@ Sure pairStreak(const CardSet* h_, Mode mode_, int trump_, int leader_, const He
     const int need = r.n > 0 && r.seat[r.n - 1] == leader_ ? 1 : 2;
     Sure streak = cashable(h_, leader_, trump_, true);
     if (streak.hands < need) return {};
-    streak.hands = need;
+    streak = {need, streak.readsFor(need)};
     if (mode_ == Mode::AceRule) {
         // The collecting win must not be made with an ace: the leader needs a winner other
         // than an ace in a suit the opponents cannot trump at once.
@@ -388,8 +430,9 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         if (cash.hands > leaders.hands) leaders = cash;
         lo = 2 * ownSure.hands - left;
         hi = left - 2 * theirSure.hands;
-        loReads = ownSure.reads;
-        hiReads = theirSure.reads;
+        // A cut needs only the hands that reach past the window.
+        loReads = lo >= beta ? ownSure.readsFor((beta + left + 1) / 2) : ownSure.reads;
+        hiReads = hi <= alpha ? theirSure.readsFor((left - alpha + 1) / 2) : theirSure.reads;
     } else {
         lo = -(hs_.held + left);
         hi = hs_.held + left;
@@ -420,19 +463,19 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     if (stopAt_ && 4 * left <= stopAt_) return estimate(lo, hi, left);
 
     // The table key: the shape (every seat's length in each suit, the leader, trump and held
-    // state) and, in each suit's live cards by rank order, two planes of owner codes.
+    // state) and, for each suit's live cards by rank order from the top of its 16-bit lane, two
+    // planes of owner codes; the rest of the key fills the lanes' three spare bits.
     uint64_t shape = 0, planeA = 0, planeB = 0;
-    int offset[4], length[4];
+    int length[4];
     uint32_t lane[4];
-    for (int s = 0, at = 0; s < 4; ++s) {
+    for (int s = 0; s < 4; ++s) {
         const int shift = s * 16 + 2;
         const uint64_t u = (all >> shift) & 0x1FFF;
         lane[s] = static_cast<uint32_t>(u);
-        offset[s] = at;
         length[s] = std::popcount(u);
+        const int at = 16 * s + 13 - length[s];
         planeA |= extract13(((h_[1] | h_[3]) >> shift) & 0x1FFF, u) << at;
         planeB |= extract13(((h_[2] | h_[3]) >> shift) & 0x1FFF, u) << at;
-        at += length[s];
         shape |= uint64_t(length[s]) << (4 * s);
         for (int k = 0; k < 3; ++k)
             shape |= uint64_t(std::popcount((h_[k] >> shift) & 0x1FFF)) << (16 + 4 * (3 * s + k));
@@ -444,22 +487,17 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     const uint64_t restA = uint64_t(leader_) | uint64_t(trump_ - 1) << 2 | uint64_t(hs_.held) << 4 | uint64_t(r.n) << 8;
     uint64_t restB = aces;
     for (int i = 0; i < r.n; ++i) restB |= uint64_t(r.seat[i] | r.ace[i] << 2) << (4 + 3 * i);
-    const uint64_t keyA = planeA | restA << 52, keyB = planeB | restB << 52;
-    constexpr uint64_t kRestBits = ~uint64_t{0} << 52;
-    // The owner planes' bits of the top `relevant` cards of each suit.
-    auto planeMask = [&](uint16_t relevant) {
-        uint64_t m = 0;
-        for (int s = 0; s < 4; ++s) {
-            const int k = relevant >> (4 * s) & 15;
-            m |= ((uint64_t{1} << k) - 1) << (offset[s] + length[s] - k);
-        }
-        return m;
+    auto spread = [](uint64_t rest) {
+        return (rest & 7) << 13 | (rest >> 3 & 7) << 29 | (rest >> 6 & 7) << 45 | (rest >> 9 & 7) << 61;
     };
+    const uint64_t keyA = planeA | spread(restA), keyB = planeB | spread(restB);
+    // The owner planes' bits of the top `relevant` cards of each suit, and the rest of the key.
+    auto planeMask = [](uint16_t relevant) { return kTopMask.low[relevant & 0xFF] | kTopMask.high[relevant >> 8]; };
     Entry* bucket = &table_[(mix(shape, restA, restB) & mask_) * kWays];
     auto matches = [&](const Entry& e) {
-        if (e.shape != shape || ((e.owners[0] ^ keyA) & kRestBits) || ((e.owners[1] ^ keyB) & kRestBits)) return false;
+        if (e.shape != shape) return false;
         const uint64_t m = planeMask(e.relevant);
-        return !((e.owners[0] ^ keyA) & m) && !((e.owners[1] ^ keyB) & m);
+        return !(((e.owners[0] ^ keyA) | (e.owners[1] ^ keyB)) & m);
     };
     // The live cards an entry's `relevant` reaches down to, as cards of this position.
     auto cardsOf = [&](uint16_t relevant) {
@@ -534,16 +572,15 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     rel = keepRunsWhole(searched, tried, h_[leader_], all);
     if (stopAt_) return best;
 
-    int newLo = lo, newHi = hi;
+    // The entry keeps what the search proved, on the cards it read. The bounds from before
+    // are left out: kept, they would tie the entry to their cards as well.
+    int newLo = -stake, newHi = stake;
     if (best <= a)
         newHi = best;
     else if (best >= b)
         newLo = best;
     else
         newLo = newHi = best;
-    // A bound kept from before the search rests on what gave it.
-    if (newLo == lo && lo > -stake) rel |= loReads;
-    if (newHi == hi && hi < stake) rel |= hiReads;
     const int s = suitOf(bestMove);
     const CardSet above = all & suitSet(s) & ~((CardSet{2} << bestMove) - 1);
     const uint8_t move = static_cast<uint8_t>((s - 1) << 4 | std::popcount(above));

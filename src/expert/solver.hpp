@@ -40,7 +40,7 @@ class Solver {
     // owners: the cards below them did not decide the bounds.
     struct Entry {
         uint64_t shape;   // the suit lengths
-        uint64_t owners[2];  // two planes of owner codes in rank order, the rest of the shape above
+        uint64_t owners[2];  // two planes of owner codes, a 16-bit lane a suit, and the rest of the key
         uint16_t relevant;   // per suit (4 bits each), how many of its top cards decided the bounds
         int8_t lower, upper;
         uint8_t move;  // the best lead as (suit index << 4 | rank from the top), 0xFF for none
