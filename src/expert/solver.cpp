@@ -262,15 +262,18 @@ int Solver::moves(uint8_t* out, int hint) const {
         int sc;
         if (played_ == 0) {
             const CardSet higher = all & suitSet(suit) & ~((CardSet{2} << c) - 1);
+            // Leads to the partner's winners first, then the leader's own side winners, leads
+            // the partner can trump, trump winners, and low leads from short side suits before
+            // low trumps; a lead an opponent can trump comes last.
             if (!higher)
-                sc = trump ? 50 : 60;  // a winner to cash
+                sc = trump ? 30 : 60;
             else if ((higher & partner) == higher)
-                sc = 45 - v;  // partner holds every card above it
+                sc = 65 - v;
             else if (!trump && trumpsIt(partner, suit))
                 sc = 40 - v;
             else
-                sc = 20 - v - 2 * std::popcount(hand & suitSet(suit));  // from short suits first
-            if (!trump && (trumpsIt(h_[(seat + 1) & 3], suit) || trumpsIt(h_[(seat + 3) & 3], suit))) sc -= 15;
+                sc = 20 - v - 2 * std::popcount(hand & suitSet(suit)) - (trump ? 10 : 0);
+            if (!trump && (trumpsIt(h_[(seat + 1) & 3], suit) || trumpsIt(h_[(seat + 3) & 3], suit))) sc -= 100;
         } else {
             const int ws = suitOf(winBit);
             const bool wTrump = ws == trump_;
