@@ -245,15 +245,23 @@ int Solver::moves(uint8_t* out, int hint) const {
     const CardSet partner = h_[(seat + 2) & 3];
     int n = 0;
     int score[13];
+    // Whether a seat would take a lead of the suit with a trump.
+    auto trumpsIt = [this](CardSet other, int suit) { return !(other & suitSet(suit)) && (other & suitSet(trump_)); };
+    // Whether card `c`, taking the hand so far, keeps it: the opponent still to play, if any,
+    // can neither beat it in its suit nor trump it.
+    const CardSet nextOpponent = played_ > 0 && played_ < 3 ? h_[(seat + 1) & 3] : 0;
+    const CardSet ledByNext = nextOpponent & suitSet(played_ ? suitOf(trick_[0]) : 1);
+    auto holds = [&](int c) {
+        const bool trumped = !ledByNext && (nextOpponent & suitSet(trump_)) && suitOf(c) != trump_;
+        return !(nextOpponent & suitSet(suitOf(c)) & ~((CardSet{2} << c) - 1)) && !trumped;
+    };
     int winBit = 0;
-    bool partnerWins = false;
+    bool partnerHolds = false;
     if (played_) {
         const int w = winningIndex(trick_, played_, trump_);
         winBit = trick_[w];
-        partnerWins = ownSide((leader_ + w) & 3) == ownSide(seat);
+        partnerHolds = ownSide((leader_ + w) & 3) == ownSide(seat) && holds(winBit);
     }
-    // Whether a seat would take a lead of the suit with a trump.
-    auto trumpsIt = [this](CardSet other, int suit) { return !(other & suitSet(suit)) && (other & suitSet(trump_)); };
     while (reps) {
         const int c = std::countr_zero(reps);
         reps &= reps - 1;
@@ -278,18 +286,11 @@ int Solver::moves(uint8_t* out, int hint) const {
             const int ws = suitOf(winBit);
             const bool wTrump = ws == trump_;
             const bool beats = trump ? (!wTrump || c > winBit) : (!wTrump && suit == ws && c > winBit);
-            // A win is safe when the opponent still to play can neither beat it in its suit
-            // nor trump it.
-            bool safe = false;
-            if (beats) {
-                const CardSet last = played_ == 3 ? 0 : h_[(leader_ + 3) & 3];
-                const CardSet inSuit = last & suitSet(suit);
-                const CardSet ledLast = last & suitSet(suitOf(trick_[0]));
-                safe = !(inSuit & ~((CardSet{2} << c) - 1)) && (trump || ledLast || !(last & suitSet(trump_)));
-            }
-            if (partnerWins)
+            // Low beside a partner who keeps the hand; else the lowest card that takes the hand
+            // and keeps it, then one that takes it, then low cards, side suits first.
+            if (partnerHolds)
                 sc = -v - (trump ? 30 : 0);
-            else if (safe)
+            else if (beats && holds(c))
                 sc = 100 - v - (trump && ws != trump_ ? 10 : 0);
             else if (beats)
                 sc = 60 - v;
