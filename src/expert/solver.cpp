@@ -271,16 +271,16 @@ int Solver::moves(uint8_t* out, int hint) const {
         if (played_ == 0) {
             const CardSet higher = all & suitSet(suit) & ~((CardSet{2} << c) - 1);
             // Leads to the partner's winners first, then the leader's own side winners, leads
-            // the partner can trump, trump winners, and low leads from short side suits before
-            // low trumps; a lead an opponent can trump comes last.
+            // the partner can trump, low leads from short side suits, trump winners and low
+            // trumps; a lead an opponent can trump comes last.
             if (!higher)
-                sc = trump ? 30 : 60;
+                sc = trump ? 0 : 60;
             else if ((higher & partner) == higher)
                 sc = 65 - v;
             else if (!trump && trumpsIt(partner, suit))
                 sc = 40 - v;
             else
-                sc = 20 - v - 2 * std::popcount(hand & suitSet(suit)) - (trump ? 10 : 0);
+                sc = 20 - v - 2 * std::popcount(hand & suitSet(suit)) - (trump ? 20 : 0);
             if (!trump && (trumpsIt(h_[(seat + 1) & 3], suit) || trumpsIt(h_[(seat + 3) & 3], suit))) sc -= 100;
         } else {
             const int ws = suitOf(winBit);
