@@ -599,10 +599,10 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     for (int i = 0; i < kWays && !slot; ++i)
         if (bucket[i].relevant == relevant && matches(bucket[i])) slot = &bucket[i];
     if (!slot) {
-        // Otherwise the entry of the smallest subtree goes, the oldest first among equals; the
-        // new one goes in front.
+        // Otherwise, of the eight oldest entries, the one of the smallest subtree goes, the
+        // oldest first among equals; the new one goes in front.
         int victim = kWays - 1;
-        for (int i = kWays - 1; i >= 0; --i)
+        for (int i = kWays - 1; i >= kWays - 8; --i)
             if (bucket[i].depth < bucket[victim].depth) victim = i;
         for (int i = victim; i > 0; --i) bucket[i] = bucket[i - 1];
         slot = bucket;
