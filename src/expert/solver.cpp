@@ -279,8 +279,12 @@ int Solver::moves(uint8_t* out, int hint) const {
                 sc = 65 - v;
             else if (!trump && trumpsIt(partner, suit))
                 sc = 40 - v;
-            else
+            else {
                 sc = 20 - v - 2 * std::popcount(hand & suitSet(suit)) - (trump ? 20 : 0);
+                const CardSet others = all & suitSet(suit) & ~hand;
+                // In Single Sir, where any hand of the side counts, a lead the partner may take.
+                if (mode_ == Mode::SingleSir && others && (partner >> highBit(others) & 1)) sc += 10;
+            }
             if (!trump && (trumpsIt(h_[(seat + 1) & 3], suit) || trumpsIt(h_[(seat + 3) & 3], suit))) sc -= 100;
         } else {
             const int ws = suitOf(winBit);
