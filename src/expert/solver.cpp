@@ -261,6 +261,11 @@ int Solver::moves(uint8_t* out, int hint) const {
         const int w = winningIndex(trick_, played_, trump_);
         winBit = trick_[w];
         partnerHolds = ownSide((leader_ + w) & 3) == ownSide(seat) && holds(winBit);
+        // Second to play, beside a partner who plays last holding the top card of the led
+        // suit: the partner takes the hand unless it is trumped.
+        const CardSet led = suitSet(suitOf(trick_[0]));
+        const CardSet top = (all | handCards()) & led;
+        if (played_ == 1 && suitOf(winBit) == suitOf(trick_[0]) && (partner >> highBit(top) & 1)) partnerHolds = true;
     }
     while (reps) {
         const int c = std::countr_zero(reps);
