@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -121,6 +122,31 @@ TEST(ExpertChoice, NamesTheLongStrongSuitAsTrump) {
         EXPECT_EQ(expert.chooseTrump({mode, 1, own}), 4);
         EXPECT_EQ(expert.chooseTrump({mode, 2, own}), 4);
     }
+}
+
+// The first exact decisions of a game can cost many times the others: past its node budget a
+// decision deals no more, and a deal too costly to solve exactly is estimated, not dropped.
+TEST(ExpertChoice, StopsDealingOnceItsNodeBudgetIsSpent) {
+    std::mt19937 rng(12);
+    ExpertOptions tight;
+    tight.nodeBudget = 1;
+    tight.minSamples = 3;
+    Expert spent(1, tight), unbounded(1);
+    int checked = 0;
+    for (int round = 0; round < 24; ++round) {
+        RandomTable t(rng, Mode(round % 3), 20 + round % 8);
+        const SeatView& v = t.views[size_t(t.truth.toPlay())];
+        int cards[13];
+        double means[13];
+        int count = 0;
+        const int few = spent.meanValues(v, cards, means, count);
+        if (count <= 1) continue;
+        ++checked;
+        EXPECT_EQ(few, 3);
+        for (int i = 0; i < count; ++i) EXPECT_LE(std::abs(means[i]), 13.0);
+        EXPECT_EQ(unbounded.meanValues(v, cards, means, count), 20);
+    }
+    EXPECT_GT(checked, 12);
 }
 
 }  // namespace

@@ -248,4 +248,25 @@ TEST(ExpertSolver, EntriesOfOtherPositionsNeverChangeAValue) {
     }
 }
 
+// A search stopped at its node limit leaves nothing behind that changes a later exact result.
+TEST(ExpertSolver, ASearchStoppedAtItsNodeLimitReturnsNoCardsAndLeavesTheTableSound) {
+    std::mt19937 rng(78);
+    Solver shared(4), fresh;
+    int stopped = 0;
+    for (Mode mode : {Mode::SingleSir, Mode::DoubleSir, Mode::AceRule}) {
+        for (int round = 0; round < 60; ++round) {
+            const Position p = toPosition(randomEnding(rng, mode, 6 + round % 3));
+            const CardValues cut = shared.analyze(p, 0, 50 + round * 20);
+            stopped += cut.count == 0;
+            fresh.clear();
+            const CardValues expected = fresh.analyze(p);
+            const CardValues got = shared.analyze(p);
+            ASSERT_EQ(got.count, expected.count);
+            for (int i = 0; i < got.count; ++i)
+                ASSERT_EQ(got.value[i], expected.value[i]) << "mode " << int(mode) << " round " << round;
+        }
+    }
+    EXPECT_GT(stopped, 30);  // the limits were small enough to stop most of these searches
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "expert/expert.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 
@@ -31,9 +32,17 @@ int Expert::meanValues(const SeatView& view, int* cards, double* means, int& cou
     const int horizon = std::popcount(view.own) <= exact ? 0 : options_.horizon;
     int solved = 0;
     Position p;
+    const uint64_t start = solver_.nodes();
     for (int k = 0; k < options_.samples; ++k) {
+        const uint64_t used = solver_.nodes() - start;
+        if (solved >= options_.minSamples && used >= options_.nodeBudget) break;
         if (!sampleDeal(view, rng_, p)) continue;
-        const CardValues v = solver_.analyze(p, horizon);
+        // An exact solve may take what is left of the budget, or at least an equal share of it;
+        // a deal that needs more is estimated instead.
+        const uint64_t share = std::max(options_.nodeBudget - std::min(used, options_.nodeBudget),
+                                        options_.nodeBudget / uint64_t(options_.minSamples));
+        CardValues v = solver_.analyze(p, horizon, horizon ? 0 : share);
+        if (v.count == 0) v = solver_.analyze(p, options_.horizon);
         for (int i = 0; i < count; ++i) means[i] += v.value[i];
         ++solved;
     }

@@ -204,6 +204,7 @@ void Solver::load(const Position& p) {
     played_ = p.played;
     for (int i = 0; i < 4; ++i) trick_[i] = p.trick[i];
     hs_ = p.heldState;
+    aborted_ = false;
 }
 
 // Cards of `legal` that stand for all their equals: of a seat's cards in one suit with no
@@ -474,6 +475,11 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         return hi;
     }
     if (stopAt_ && 4 * left <= stopAt_) return estimate(lo, hi, left);
+    // Past the node limit every search returns at once; its results are thrown away.
+    if (nodeLimit_ && nodes_ >= nodeLimit_) {
+        aborted_ = true;
+        return lo;
+    }
 
     // The table key: the shape (every seat's length in each suit, the leader, trump and held
     // state) and, for each suit's live cards by rank order from the top of its 16-bit lane, two
@@ -583,7 +589,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         searched |= childRel;
     }
     rel = keepRunsWhole(searched, tried, h_[leader_], all);
-    if (stopAt_) return best;
+    if (stopAt_ || aborted_) return best;
 
     // The entry keeps what the search proved, on the cards it read. The bounds from before
     // are left out: kept, they would tie the entry to their cards as well.
@@ -630,7 +636,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
 // The exact future (own - opponents) after `bit`, by null-window tests closing in on it.
 int Solver::exactAfter(int bit, int guess) {
     int lo = -kInf, hi = kInf, g = guess;
-    while (lo < hi) {
+    while (lo < hi && !aborted_) {
         const int beta = g == lo ? g + 1 : g;
         CardSet rel = 0;
         g = playCard(bit, beta - 1, beta, rel);
@@ -672,8 +678,9 @@ int Solver::estimate(int lo, int hi, int left) const {
     return std::clamp(e, lo, hi);
 }
 
-CardValues Solver::analyze(const Position& p, int horizon) {
+CardValues Solver::analyze(const Position& p, int horizon, uint64_t nodeLimit) {
     load(p);
+    nodeLimit_ = nodeLimit ? nodes_ + nodeLimit : 0;
     const int cardsNow = std::popcount(p.hands[0] | p.hands[1] | p.hands[2] | p.hands[3]) + p.played;
     const int handsLeft = (cardsNow + 3) / 4;
     stopAt_ = horizon > 0 && horizon < handsLeft - 1 ? 4 * (handsLeft - 1 - horizon) : 0;
@@ -684,9 +691,14 @@ CardValues Solver::analyze(const Position& p, int horizon) {
     // Each card takes the value of the lowest card of its group of equals.
     int repValue[64];
     int guess = 0;
-    for (CardSet r = reps; r; r &= r - 1) {
+    for (CardSet r = reps; r && !aborted_; r &= r - 1) {
         const int c = std::countr_zero(r);
         guess = repValue[c] = exactAfter(c, guess);
+    }
+    nodeLimit_ = 0;
+    if (aborted_) {
+        stopAt_ = 0;
+        return {};
     }
     int group = -1;
     for (CardSet l = legal; l; l &= l - 1) {

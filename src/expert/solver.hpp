@@ -29,7 +29,8 @@ class Solver {
     // The exact final (own - opponents) after each legal card of the seat to play. With a
     // horizon of h hands, the search stops h hands after the one in progress and estimates the
     // rest from the cards' strength: far cheaper, no longer exact; 0 searches to the end.
-    CardValues analyze(const Position& p, int horizon = 0);
+    // With a node limit, a search that would pass it stops and returns no cards (count 0).
+    CardValues analyze(const Position& p, int horizon = 0, uint64_t nodeLimit = 0);
 
     uint64_t nodes() const { return nodes_; }
     void clear();
@@ -78,6 +79,8 @@ class Solver {
     HeldState hs_;
     uint64_t nodes_ = 0;
     int stopAt_ = 0;  // cards left at which a horizon search estimates instead; 0 for none
+    uint64_t nodeLimit_ = 0;  // the count of nodes_ at which a search gives up; 0 for none
+    bool aborted_ = false;
 };
 
 }  // namespace pelvaro::expert
