@@ -12,10 +12,17 @@ bool isReady(std::future<T>& f, bool threads) {
     // A deferred task is ready as soon as it is asked for: it runs in get().
     return f.valid() && (!threads || f.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
 }
+// Thinking inline holds up the frame it runs in, so there a decision gets a quarter of the
+// node budget: the first exact decisions of a game stay short in the browser.
+expert::ExpertOptions optionsFor(bool threads) {
+    expert::ExpertOptions o;
+    if (!threads) o.nodeBudget /= 4;
+    return o;
+}
 }  // namespace
 
 ExpertThinking::ExpertThinking(bool threads, uint64_t seed)
-    : threads_(threads), expert_(std::make_unique<expert::Expert>(seed)) {}
+    : threads_(threads), expert_(std::make_unique<expert::Expert>(seed, optionsFor(threads))) {}
 
 ExpertThinking::~ExpertThinking() { finish(); }
 
