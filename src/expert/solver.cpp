@@ -634,12 +634,15 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
 }
 
 // The exact future (own - opponents) after `bit`, by null-window tests closing in on it.
-int Solver::exactAfter(int bit, int guess) {
+// The exact value by null-window tests closing in on it from `guess`; `test(alpha, beta, rel)`
+// searches one window.
+template <class Test>
+int Solver::closeIn(int guess, Test test) {
     int lo = -kInf, hi = kInf, g = guess;
     while (lo < hi && !aborted_) {
         const int beta = g == lo ? g + 1 : g;
         CardSet rel = 0;
-        g = playCard(bit, beta - 1, beta, rel);
+        g = test(beta - 1, beta, rel);
         if (g < beta)
             hi = g;
         else
@@ -648,19 +651,13 @@ int Solver::exactAfter(int bit, int guess) {
     return g;
 }
 
+int Solver::exactAfter(int bit, int guess) {
+    return closeIn(guess, [&](int alpha, int beta, CardSet& rel) { return playCard(bit, alpha, beta, rel); });
+}
+
 int Solver::value(const Position& p) {
     load(p);
-    int lo = -kInf, hi = kInf, g = 0;
-    while (lo < hi) {
-        const int beta = g == lo ? g + 1 : g;
-        CardSet rel = 0;
-        g = search(beta - 1, beta, rel);
-        if (g < beta)
-            hi = g;
-        else
-            lo = g;
-    }
-    return p.own - p.opponents + g;
+    return p.own - p.opponents + closeIn(0, [&](int alpha, int beta, CardSet& rel) { return search(alpha, beta, rel); });
 }
 
 // The side's share of the strength left (high cards and trumps), applied to what is still to be

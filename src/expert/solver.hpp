@@ -62,6 +62,8 @@ class Solver {
     }
     CardSet trickRelevance(const uint8_t* cards, int winnerIndex) const;
     CardSet keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet live) const;
+    template <class Test>
+    int closeIn(int guess, Test test);
     int exactAfter(int bit, int guess);
     int estimate(int lo, int hi, int left) const;
     int moves(uint8_t* out, int hint) const;
