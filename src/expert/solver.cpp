@@ -150,26 +150,26 @@ inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = fa
 // How many hands the leader must take in a row, from the top of its own cards, to collect the
 // pile, with the cards that make sure of it; 0 when its cards do not. Counted only where the
 // first hands' special rules cannot apply.
-Sure pairStreak(const CardSet* h_, Mode mode_, int trump_, int leader_, const HeldState& hs_) {
-    const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
+Sure pairStreak(const CardSet* h, Mode mode, int trump, int leader, const HeldState& held) {
+    const CardSet all = h[0] | h[1] | h[2] | h[3];
     if ((std::popcount(all) >> 2) > 11) return {};
-    const Record& r = hs_.record;
-    const int need = r.n > 0 && r.seat[r.n - 1] == leader_ ? 1 : 2;
-    Sure streak = cashable(h_, leader_, trump_, true);
+    const Record& r = held.record;
+    const int need = r.n > 0 && r.seat[r.n - 1] == leader ? 1 : 2;
+    Sure streak = cashable(h, leader, trump, true);
     if (streak.hands < need) return {};
     streak = {need, streak.readsFor(need)};
-    if (mode_ == Mode::AceRule) {
+    if (mode == Mode::AceRule) {
         // The collecting win must not be made with an ace: the leader needs a winner other
         // than an ace in a suit the opponents cannot trump at once.
-        const CardSet mine = h_[leader_], rest = all & ~mine, trumps = suitSet(trump_);
-        const CardSet o1 = h_[(leader_ + 1) & 3], o3 = h_[(leader_ + 3) & 3], partner = h_[(leader_ + 2) & 3];
+        const CardSet mine = h[leader], rest = all & ~mine, trumps = suitSet(trump);
+        const CardSet o1 = h[(leader + 1) & 3], o3 = h[(leader + 3) & 3], partner = h[(leader + 2) & 3];
         bool plain = false;
         for (int s = 1; s <= 4 && !plain; ++s) {
             const CardSet lane = suitSet(s);
             const CardSet o = rest & lane;
             const CardSet top = mine & lane & (o ? ~((CardSet{2} << highBit(o)) - 1) : ~CardSet{0});
             auto mayTrump = [&](CardSet other) { return (other & trumps) && !(other & lane); };
-            const bool ruffed = s != trump_ && (mayTrump(o1) || mayTrump(o3) || mayTrump(partner));
+            const bool ruffed = s != trump && (mayTrump(o1) || mayTrump(o3) || mayTrump(partner));
             plain = (top & ~cardSet(s, kAce)) != 0 && !ruffed;
             if (plain && o) streak.reads |= CardSet{1} << highBit(o);
         }
