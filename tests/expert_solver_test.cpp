@@ -229,6 +229,20 @@ TEST(ExpertSolver, AgreesWithMinimaxOnRandomEndingsOfEveryMode) {
     }
 }
 
+// Whether `shared`, whatever its table holds, finds for every card of p the value that `fresh`
+// finds from a cleared table.
+::testing::AssertionResult agreesWithAClearedTable(Solver& shared, Solver& fresh, const Position& p) {
+    fresh.clear();
+    const CardValues expected = fresh.analyze(p);
+    const CardValues got = shared.analyze(p);
+    if (got.count != expected.count) return ::testing::AssertionFailure() << "card counts differ";
+    for (int i = 0; i < got.count; ++i)
+        if (got.value[i] != expected.value[i])
+            return ::testing::AssertionFailure() << "card " << int(got.card[i]) << ": " << int(got.value[i])
+                                                 << " against " << int(expected.value[i]);
+    return ::testing::AssertionSuccess();
+}
+
 // Table entries stand for every position whose deciding cards match. Entries left by thousands
 // of other positions, on a table small enough to be replaced often, must never change a value
 // a cleared table finds.
@@ -238,12 +252,7 @@ TEST(ExpertSolver, EntriesOfOtherPositionsNeverChangeAValue) {
     for (Mode mode : {Mode::SingleSir, Mode::DoubleSir, Mode::AceRule}) {
         for (int round = 0; round < 150; ++round) {
             const Position p = toPosition(randomEnding(rng, mode, 5 + round % 3));
-            fresh.clear();
-            const CardValues expected = fresh.analyze(p);
-            const CardValues got = shared.analyze(p);
-            ASSERT_EQ(got.count, expected.count);
-            for (int i = 0; i < got.count; ++i)
-                ASSERT_EQ(got.value[i], expected.value[i]) << "mode " << int(mode) << " round " << round;
+            ASSERT_TRUE(agreesWithAClearedTable(shared, fresh, p)) << "mode " << int(mode) << " round " << round;
         }
     }
 }
@@ -258,12 +267,7 @@ TEST(ExpertSolver, ASearchStoppedAtItsNodeLimitReturnsNoCardsAndLeavesTheTableSo
             const Position p = toPosition(randomEnding(rng, mode, 6 + round % 3));
             const CardValues cut = shared.analyze(p, 0, 50 + round * 20);
             stopped += cut.count == 0;
-            fresh.clear();
-            const CardValues expected = fresh.analyze(p);
-            const CardValues got = shared.analyze(p);
-            ASSERT_EQ(got.count, expected.count);
-            for (int i = 0; i < got.count; ++i)
-                ASSERT_EQ(got.value[i], expected.value[i]) << "mode " << int(mode) << " round " << round;
+            ASSERT_TRUE(agreesWithAClearedTable(shared, fresh, p)) << "mode " << int(mode) << " round " << round;
         }
     }
     EXPECT_GT(stopped, 30);  // the limits were small enough to stop most of these searches
