@@ -144,7 +144,7 @@ TEST(ExpertChoice, StopsDealingOnceItsNodeBudgetIsSpent) {
         ++checked;
         EXPECT_EQ(few, 3);
         for (int i = 0; i < count; ++i) EXPECT_LE(std::abs(means[i]), 13.0);
-        EXPECT_EQ(unbounded.meanValues(v, cards, means, count), 20);
+        EXPECT_EQ(unbounded.meanValues(v, cards, means, count), ExpertOptions{}.samples);
     }
     EXPECT_GT(checked, 12);
 }

@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
     simulate->add_option("--seat0", expertFlags.seat0,
                          "Seat 0's autoplay: classic or expert (default: as --own)");
     simulate->add_option("--samples", expertFlags.samples,
-                         "Deals an expert solves per decision (default 20)");
+                         "Deals an expert solves per decision (default 40)");
     simulate->add_flag("--duplicate", expertFlags.duplicate,
                        "Play each deal twice, the sides' players swapped; report the own side's win rate");
     std::string engine = "full", speed = "normal";

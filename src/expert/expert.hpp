@@ -9,7 +9,7 @@
 namespace pelvaro::expert {
 
 struct ExpertOptions {
-    int samples = 20;
+    int samples = 40;
     // A decision deals no further samples once its solves have searched this many positions,
     // after at least `minSamples`: the first exact decisions of a game can cost many times
     // the others. Counted in positions, not time, so that a decision stays reproducible.
