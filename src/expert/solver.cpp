@@ -56,7 +56,11 @@ inline uint64_t deposit13(uint64_t x, uint64_t m) {
 struct TopMasks {
     uint64_t low[256], high[256];
     TopMasks() {
-        auto top = [](int k) { return ((uint64_t{1} << k) - 1) << (13 - k) | uint64_t{7} << 13; };
+        // A suit has at most 13 cards: nibbles above 13 never occur and get the full lane.
+        auto top = [](int k) {
+            k = std::min(k, 13);
+            return ((uint64_t{1} << k) - 1) << (13 - k) | uint64_t{7} << 13;
+        };
         for (int x = 0; x < 256; ++x) {
             low[x] = top(x & 15) | top(x >> 4) << 16;
             high[x] = low[x] << 32;
