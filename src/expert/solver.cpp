@@ -697,10 +697,8 @@ CardValues Solver::analyze(const Position& p, int horizon, uint64_t nodeLimit) {
         guess = repValue[c] = exactAfter(c, guess);
     }
     nodeLimit_ = 0;
-    if (aborted_) {
-        stopAt_ = 0;
-        return {};
-    }
+    stopAt_ = 0;
+    if (aborted_) return {};
     int group = -1;
     for (CardSet l = legal; l; l &= l - 1) {
         const int c = std::countr_zero(l);
@@ -709,7 +707,6 @@ CardValues Solver::analyze(const Position& p, int horizon, uint64_t nodeLimit) {
         out.value[out.count] = static_cast<int8_t>(p.own - p.opponents + repValue[group]);
         ++out.count;
     }
-    stopAt_ = 0;
     return out;
 }
 
