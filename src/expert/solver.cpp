@@ -217,17 +217,14 @@ void Solver::load(const Position& p) {
 // stands alone.
 CardSet Solver::representatives(CardSet legal, CardSet hand) const {
     const CardSet others = ((h_[0] | h_[1] | h_[2] | h_[3]) & ~hand) | handCards();
-    // A card is a representative when the next lower live card of its suit is not the seat's:
-    // in each suit's live cards packed together, the lowest of every run of the seat's.
-    CardSet reps = 0;
-    for (int s = 0; s < 4; ++s) {
-        const int shift = s * 16 + 2;
-        const uint64_t mine = (legal >> shift) & 0x1FFF;
-        if (!mine) continue;
-        const uint64_t live = mine | ((others >> shift) & 0x1FFF);
-        const uint64_t packed = extract13(mine, live);
-        reps |= deposit13(packed & ~(packed << 1), live) << shift;
-    }
+    const CardSet live = legal | others;
+    // A card is a representative unless the next lower live card of its suit is the seat's. One
+    // carry finds those: from above each of the seat's cards it runs up through the dead ranks
+    // and stops on the next live card. The spare bit above each lane is never dead, so no carry
+    // leaves its lane.
+    const CardSet dead = kFullPack & ~live;
+    const CardSet aboveMine = (dead + (legal << 1)) & live;
+    CardSet reps = legal & ~aboveMine;
     if (mode_ == Mode::AceRule) {
         const CardSet aces = CardSet{1} << cardBit(1, kAce) | CardSet{1} << cardBit(2, kAce) |
                              CardSet{1} << cardBit(3, kAce) | CardSet{1} << cardBit(4, kAce);
@@ -637,22 +634,29 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     return best;
 }
 
-// The exact future (own - opponents) after `bit`, by null-window tests closing in on it.
-// The exact value by null-window tests closing in on it from `guess`; `test(alpha, beta, rel)`
-// searches one window.
+// The exact value by null-window tests, the first at `guess`; `test(alpha, beta, rel)` searches
+// one window. While one side of the value is still open the tests step away from the bound known,
+// twice as far each time; then they halve what is left between the bounds.
 template <class Test>
 int Solver::closeIn(int guess, Test test) {
-    int lo = -kInf, hi = kInf, g = guess;
-    while (lo < hi && !aborted_) {
-        const int beta = g == lo ? g + 1 : g;
+    int lo = -kInf, hi = kInf, beta = guess, step = 1;
+    while (!aborted_) {
         CardSet rel = 0;
-        g = test(beta - 1, beta, rel);
+        const int g = test(beta - 1, beta, rel);
         if (g < beta)
             hi = g;
         else
             lo = g;
+        if (lo >= hi) break;
+        if (hi == kInf)
+            beta = lo + step;
+        else if (lo == -kInf)
+            beta = hi + 1 - step;
+        else
+            beta = lo + (hi - lo + 1) / 2;
+        step *= 2;
     }
-    return g;
+    return lo;
 }
 
 int Solver::exactAfter(int bit, int guess) {
