@@ -182,6 +182,27 @@ Sure pairStreak(const CardSet* h, Mode mode, int trump, int leader, const HeldSt
     return streak;
 }
 
+// The hands that the seat holding the highest trumps surely collects: the first hand it plays
+// one of them it wins, and it leads the next at once, two wins in a row that collect the pile.
+// So each two of those trumps collect at least two hands. The seat goes to `seat`. Counted only
+// past the first hands, which the record treats apart, and in AceRule, where a win with an ace
+// does not collect, only once the trump ace is gone.
+Sure topTrumpPiles(const CardSet* h, Mode mode, int trump, int left, int& seat) {
+    const CardSet trumps = (h[0] | h[1] | h[2] | h[3]) & suitSet(trump);
+    if (std::popcount(trumps) < 2 || left > 12) return {};
+    if (mode == Mode::AceRule && (left > 10 || (trumps & cardSet(trump, kAce)))) return {};
+    seat = 0;
+    while (!(h[seat] >> highBit(trumps) & 1)) ++seat;
+    const CardSet others = trumps & ~h[seat];
+    const CardSet run = others ? trumps & ~((CardSet{2} << highBit(others)) - 1) : trumps;
+    const int pairs = std::popcount(run) / 2;
+    if (!pairs) return {};
+    // The owners read are those of the top 2 * pairs trumps.
+    CardSet lowest = run;
+    for (int i = 1; i < 2 * pairs; ++i) lowest &= ~(CardSet{1} << highBit(lowest));
+    return {2 * pairs, CardSet{1} << highBit(lowest)};
+}
+
 }  // namespace
 
 int CardValues::best() const {
@@ -454,6 +475,19 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         // A leader who can take the next hands in a row collects the pile: one more win when
         // the latest recorded win is its own, two otherwise. Whatever follows, its side keeps
         // that pile against all the hands after it going the other way.
+        int holder = 0;
+        const Sure tops = topTrumpPiles(h_, mode_, trump_, left, holder);
+        if (tops.hands > 0) {
+            // Its side collects those hands, the other side at most all the rest.
+            const int sure = 2 * tops.hands - (hs_.held + left);
+            if (ownSide(holder)) {
+                lo = sure;
+                loReads = tops.reads;
+            } else {
+                hi = -sure;
+                hiReads = tops.reads;
+            }
+        }
         const Sure streak = pairStreak(h_, mode_, trump_, leader_, hs_);
         if (streak.hands > 0 && streak.hands <= left) {
             const int sure = hs_.held + streak.hands - (left - streak.hands);
