@@ -592,6 +592,12 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
             }
             if (lo >= beta || hi <= alpha || lo == hi) {
                 rel = lo >= beta ? loReads : hi <= alpha ? hiReads : loReads | hiReads;
+                // The entry that settled it moves to the front, out of the way of eviction.
+                if (i > 0) {
+                    const Entry used = e;
+                    for (int j = i; j > 0; --j) bucket[j] = bucket[j - 1];
+                    bucket[0] = used;
+                }
                 return lo >= beta ? lo : hi;
             }
         }
@@ -649,8 +655,8 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     for (int i = 0; i < kWays && !slot; ++i)
         if (bucket[i].relevant == relevant && matches(bucket[i])) slot = &bucket[i];
     if (!slot) {
-        // Otherwise, of the eight oldest entries, the one of the smallest subtree goes, the
-        // oldest first among equals; the new one goes in front.
+        // Otherwise, of the eight entries longest unused, the one of the smallest subtree goes,
+        // the longest unused first among equals; the new one goes in front.
         int victim = kWays - 1;
         for (int i = kWays - 1; i >= kWays - 8; --i)
             if (bucket[i].depth < bucket[victim].depth) victim = i;
