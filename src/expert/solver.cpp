@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kInf = 100;
 constexpr uint8_t kNoMove = 0xFF;
-constexpr int kWays = 32;
+constexpr int kWays = 64;
 
 // Bit extraction of a 13-bit lane by a 13-bit mask, from two small tables: the table key
 // keeps only the order of the remaining cards of a suit, not their ranks.
