@@ -257,6 +257,24 @@ TEST(ExpertSolver, EntriesOfOtherPositionsNeverChangeAValue) {
     }
 }
 
+// In the held modes, entries of the same cards with another held pile bound a position only
+// within the difference in held hands: solving the same cards with piles of every size, one
+// after another, must find what a cleared table finds.
+TEST(ExpertSolver, EntriesOfAnotherHeldPileNeverChangeAValue) {
+    std::mt19937 rng(79);
+    Solver shared(4), fresh;
+    for (Mode mode : {Mode::DoubleSir, Mode::AceRule}) {
+        for (int round = 0; round < 30; ++round) {
+            Position p = toPosition(randomEnding(rng, mode, 5 + round % 3));
+            for (int held : {0, 4, 1, 6, 2}) {
+                p.heldState.held = static_cast<uint8_t>(held);
+                ASSERT_TRUE(agreesWithAClearedTable(shared, fresh, p))
+                    << "mode " << int(mode) << " round " << round << " held " << held;
+            }
+        }
+    }
+}
+
 // A search stopped at its node limit leaves nothing behind that changes a later exact result.
 TEST(ExpertSolver, ASearchStoppedAtItsNodeLimitReturnsNoCardsAndLeavesTheTableSound) {
     std::mt19937 rng(78);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 
 namespace pelvaro::expert {
 namespace {
@@ -214,7 +215,7 @@ int CardValues::best() const {
 Solver::Solver(int tableBits) : table_(size_t{kWays} << tableBits), mask_((uint64_t{1} << tableBits) - 1) { clear(); }
 
 void Solver::clear() {
-    for (Entry& e : table_) e = Entry{~uint64_t{0}, {0, 0}, 0, 0, 0, kNoMove, 0};
+    for (Entry& e : table_) e = Entry{~uint64_t{0}, {0, 0}, 0, 0, 0, kNoMove, 0, 0};
 }
 
 void Solver::load(const Position& p) {
@@ -516,8 +517,8 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         return lo;
     }
 
-    // The table key: the shape (every seat's length in each suit, the leader, trump and held
-    // state) and, for each suit's live cards by rank order from the top of its 16-bit lane, two
+    // The table key: the shape (every seat's length in each suit, the leader, trump and winner
+    // record) and, for each suit's live cards by rank order from the top of its 16-bit lane, two
     // planes of owner codes; the rest of the key fills the lanes' three spare bits.
     uint64_t shape = 0, planeA = 0, planeB = 0;
     int length[4];
@@ -538,7 +539,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     if (mode_ == Mode::AceRule)
         for (int s = 0; s < 4; ++s) aces |= uint64_t(lane[s] >> 12 & 1) << s;
     const Record& r = hs_.record;
-    const uint64_t restA = uint64_t(leader_) | uint64_t(trump_ - 1) << 2 | uint64_t(hs_.held) << 4 | uint64_t(r.n) << 8;
+    const uint64_t restA = uint64_t(leader_) | uint64_t(trump_ - 1) << 2 | uint64_t(r.n) << 4;
     uint64_t restB = aces;
     for (int i = 0; i < r.n; ++i) restB |= uint64_t(r.seat[i] | r.ace[i] << 2) << (4 + 3 * i);
     auto spread = [](uint64_t rest) {
@@ -570,12 +571,15 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
             const Entry& e = bucket[i];
             if (!matches(e)) continue;
             // A bound an entry improves now rests on that entry's cards alone.
-            if (e.lower > lo) {
-                lo = e.lower;
+            // An entry of another held pile bounds this one within the difference: on any line of
+            // play the pile's extra hands go to one side or stay uncredited.
+            const int d = std::abs(int(e.held) - int(hs_.held));
+            if (e.lower - d > lo) {
+                lo = e.lower - d;
                 loReads = cardsOf(e.relevant);
             }
-            if (e.upper < hi) {
-                hi = e.upper;
+            if (e.upper + d < hi) {
+                hi = e.upper + d;
                 hiReads = cardsOf(e.relevant);
             }
             if (hint < 0 && e.move != kNoMove) {
@@ -653,7 +657,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     // The search below may have moved or replaced entries: look again for this one's place.
     Entry* slot = nullptr;
     for (int i = 0; i < kWays && !slot; ++i)
-        if (bucket[i].relevant == relevant && matches(bucket[i])) slot = &bucket[i];
+        if (bucket[i].relevant == relevant && bucket[i].held == hs_.held && matches(bucket[i])) slot = &bucket[i];
     if (!slot) {
         // Otherwise, of the eight entries longest unused, the one of the smallest subtree goes,
         // the longest unused first among equals; the new one goes in front.
@@ -671,6 +675,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     slot->upper = static_cast<int8_t>(newHi);
     slot->move = move;
     slot->depth = static_cast<uint8_t>(left);
+    slot->held = hs_.held;
     return best;
 }
 

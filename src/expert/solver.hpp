@@ -37,8 +37,9 @@ class Solver {
 
   private:
     // An entry holds for every position of the same shape (each seat's length in each suit,
-    // the leader, trump and held state) whose top `relevant` cards of each suit have the same
-    // owners: the cards below them did not decide the bounds.
+    // the leader, trump and winner record) whose top `relevant` cards of each suit have the same
+    // owners: the cards below them did not decide the bounds. For a held pile of another size
+    // its bounds widen by the difference.
     struct Entry {
         uint64_t shape;   // the suit lengths
         uint64_t owners[2];  // two planes of owner codes, a 16-bit lane a suit, and the rest of the key
@@ -46,6 +47,7 @@ class Solver {
         int8_t lower, upper;
         uint8_t move;  // the best lead as (suit index << 4 | rank from the top), 0xFF for none
         uint8_t depth;
+        uint8_t held;  // the held pile it was searched with
     };
 
     void load(const Position& p);
