@@ -234,11 +234,12 @@ void Solver::load(const Position& p) {
 }
 
 // Cards of `legal` that stand for all their equals: of a seat's cards in one suit with no
-// other live card between them (held by another seat or lying in the hand in progress), only
-// the lowest is tried. In AceRule a win with the ace is not a win with the king, so the ace
-// stands alone.
+// other live card between them (held by another seat, or the card taking the hand in
+// progress), only the lowest is tried. The hand's other cards do not part them: either card
+// takes the hand or neither does, and those cards are gone once it ends. In AceRule a win with
+// the ace is not a win with the king, so the ace stands alone.
 CardSet Solver::representatives(CardSet legal, CardSet hand) const {
-    const CardSet others = ((h_[0] | h_[1] | h_[2] | h_[3]) & ~hand) | handCards();
+    const CardSet others = ((h_[0] | h_[1] | h_[2] | h_[3]) & ~hand) | takingCard();
     const CardSet live = legal | others;
     // A card is a representative unless the next lower live card of its suit is the seat's. One
     // carry finds those: from above each of the seat's cards it runs up through the dead ranks
@@ -434,7 +435,7 @@ int Solver::search(int alpha, int beta, CardSet& rel) {
         }
         searched |= childRel;
     }
-    rel = keepRunsWhole(searched, tried, h_[seat], h_[0] | h_[1] | h_[2] | h_[3] | handCards());
+    rel = keepRunsWhole(searched, tried, h_[seat], h_[0] | h_[1] | h_[2] | h_[3] | takingCard());
     return best;
 }
 

@@ -62,6 +62,10 @@ class Solver {
         for (int i = 0; i < played_; ++i) s |= CardSet{1} << trick_[i];
         return s;
     }
+    // The card of the hand in progress that takes it so far; none before the lead.
+    CardSet takingCard() const {
+        return played_ ? CardSet{1} << trick_[winningIndex(trick_, played_, trump_)] : 0;
+    }
     CardSet trickRelevance(const uint8_t* cards, int winnerIndex) const;
     CardSet keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet live) const;
     template <class Test>
