@@ -711,7 +711,18 @@ int Solver::exactAfter(int bit, int guess) {
 
 int Solver::value(const Position& p) {
     load(p);
-    return p.own - p.opponents + closeIn(0, [&](int alpha, int beta, CardSet& rel) { return search(alpha, beta, rel); });
+    return p.own - p.opponents +
+           closeIn(firstGuess(), [&](int alpha, int beta, CardSet& rel) { return search(alpha, beta, rel); });
+}
+
+// Where the null-window tests start: the share estimate of the cards. In the held modes piles
+// go whole to one side, so values lean to the ends of the stake: there it is five times that.
+int Solver::firstGuess() const {
+    const int left = (std::popcount(h_[0] | h_[1] | h_[2] | h_[3]) + played_ + 3) / 4;
+    const int e = estimate(-kInf, kInf, left);
+    if (mode_ == Mode::SingleSir) return e;
+    const int stake = left + hs_.held;
+    return std::clamp(5 * e, -stake, stake);
 }
 
 // The side's share of the strength left (high cards and trumps), applied to what is still to be
@@ -741,7 +752,7 @@ CardValues Solver::analyze(const Position& p, int horizon, uint64_t nodeLimit) {
     const CardSet reps = representatives(legal, h_[out.seat]);
     // Each card takes the value of the lowest card of its group of equals.
     int repValue[64];
-    int guess = 0;
+    int guess = firstGuess();
     for (CardSet r = reps; r && !aborted_; r &= r - 1) {
         const int c = std::countr_zero(r);
         guess = repValue[c] = exactAfter(c, guess);

@@ -72,6 +72,7 @@ class Solver {
     int closeIn(int guess, Test test);
     int exactAfter(int bit, int guess);
     int estimate(int lo, int hi, int left) const;
+    int firstGuess() const;
     int moves(uint8_t* out, int hint) const;
     CardSet representatives(CardSet legal, CardSet hand) const;
 
