@@ -715,14 +715,13 @@ int Solver::value(const Position& p) {
            closeIn(firstGuess(), [&](int alpha, int beta, CardSet& rel) { return search(alpha, beta, rel); });
 }
 
-// Where the null-window tests start: the share estimate of the cards. In the held modes piles
-// go whole to one side, so values lean to the ends of the stake: there it is five times that.
+// Where the null-window tests start: the share estimate of the cards, pushed out towards the
+// ends of the stake, where exact values lie more often than the estimate says: twice it, and in
+// the held modes, where piles go whole to one side, five times it.
 int Solver::firstGuess() const {
     const int left = (std::popcount(h_[0] | h_[1] | h_[2] | h_[3]) + played_ + 3) / 4;
-    const int e = estimate(-kInf, kInf, left);
-    if (mode_ == Mode::SingleSir) return e;
     const int stake = left + hs_.held;
-    return std::clamp(5 * e, -stake, stake);
+    return std::clamp((mode_ == Mode::SingleSir ? 2 : 5) * estimate(-kInf, kInf, left), -stake, stake);
 }
 
 // The side's share of the strength left (high cards and trumps), applied to what is still to be
