@@ -112,15 +112,18 @@ struct Position {
     }
 };
 
+// Whether card `c`, played later in a hand, takes it from `b`, the card that took it so far.
+constexpr bool takesFrom(int c, int b, int trump) {
+    const bool bTrump = suitOf(b) == trump, cTrump = suitOf(c) == trump;
+    return cTrump ? (!bTrump || c > b) : (!bTrump && suitOf(c) == suitOf(b) && c > b);
+}
+
 // The index, in play order, of the card that takes the hand so far: the highest trump, else the
 // highest card of the led suit. `cards` are the first `count` card bits of the hand.
 constexpr int winningIndex(const uint8_t* cards, int count, int trump) {
     int best = 0;
-    for (int i = 1; i < count; ++i) {
-        const int b = cards[best], c = cards[i];
-        const bool bTrump = suitOf(b) == trump, cTrump = suitOf(c) == trump;
-        if (cTrump ? (!bTrump || c > b) : (!bTrump && suitOf(c) == suitOf(b) && c > b)) best = i;
-    }
+    for (int i = 1; i < count; ++i)
+        if (takesFrom(cards[i], cards[best], trump)) best = i;
     return best;
 }
 

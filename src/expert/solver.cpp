@@ -229,6 +229,7 @@ void Solver::load(const Position& p) {
     leader_ = p.leader;
     played_ = p.played;
     for (int i = 0; i < 4; ++i) trick_[i] = p.trick[i];
+    taking_ = played_ ? winningIndex(trick_, played_, trump_) : 0;
     hs_ = p.heldState;
     aborted_ = false;
 }
@@ -283,7 +284,7 @@ int Solver::moves(uint8_t* out, int hint) const {
     int winBit = 0;
     bool partnerHolds = false;
     if (played_) {
-        const int w = winningIndex(trick_, played_, trump_);
+        const int w = taking_;
         winBit = trick_[w];
         partnerHolds = ownSide((leader_ + w) & 3) == ownSide(seat) && holds(winBit);
         // Second to play, beside a partner who plays last holding the top card of the led
@@ -318,8 +319,7 @@ int Solver::moves(uint8_t* out, int hint) const {
             if (!trump && (trumpsIt(h_[(seat + 1) & 3], suit) || trumpsIt(h_[(seat + 3) & 3], suit))) sc -= 100;
         } else {
             const int ws = suitOf(winBit);
-            const bool wTrump = ws == trump_;
-            const bool beats = trump ? (!wTrump || c > winBit) : (!wTrump && suit == ws && c > winBit);
+            const bool beats = takesFrom(c, winBit, trump_);
             // Low beside a partner who keeps the hand; else the lowest card that takes the hand
             // and keeps it, then one that takes it, then low cards, side suits first.
             if (partnerHolds)
@@ -348,6 +348,8 @@ int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
     const int seat = (leader_ + played_) & 3;
     const CardSet b = CardSet{1} << bit;
     h_[seat] &= ~b;
+    const int savedTaking = taking_;
+    if (played_ == 0 || takesFrom(bit, trick_[taking_], trump_)) taking_ = played_;
     trick_[played_++] = static_cast<uint8_t>(bit);
     int v;
     if (played_ < 4) {
@@ -357,7 +359,7 @@ int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
         const HeldState savedHeld = hs_;
         uint8_t savedTrick[4];
         std::copy(trick_, trick_ + 4, savedTrick);
-        const int w = winningIndex(trick_, 4, trump_);
+        const int w = taking_;
         const int winner = (leader_ + w) & 3;
         const int cardsLeft = std::popcount(h_[0] | h_[1] | h_[2] | h_[3]) >> 2;
         const bool ace = mode_ == Mode::AceRule && valueOf(trick_[w]) == kAce;
@@ -373,6 +375,7 @@ int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
         played_ = 4;
     }
     --played_;
+    taking_ = savedTaking;
     h_[seat] |= b;
     return v;
 }

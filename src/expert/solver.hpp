@@ -64,7 +64,7 @@ class Solver {
     }
     // The card of the hand in progress that takes it so far; none before the lead.
     CardSet takingCard() const {
-        return played_ ? CardSet{1} << trick_[winningIndex(trick_, played_, trump_)] : 0;
+        return played_ ? CardSet{1} << trick_[taking_] : 0;
     }
     CardSet trickRelevance(const uint8_t* cards, int winnerIndex) const;
     CardSet keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet live) const;
@@ -85,6 +85,7 @@ class Solver {
     int trump_ = 1;
     int leader_ = 0, played_ = 0;
     uint8_t trick_[4] = {};
+    int taking_ = 0;  // the index in trick_ of the card taking the hand so far
     HeldState hs_;
     uint64_t nodes_ = 0;
     int stopAt_ = 0;  // cards left at which a horizon search estimates instead; 0 for none
