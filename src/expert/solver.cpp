@@ -477,13 +477,11 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     } else {
         lo = -(hs_.held + left);
         hi = hs_.held + left;
-        // A leader who can take the next hands in a row collects the pile: one more win when
-        // the latest recorded win is its own, two otherwise. Whatever follows, its side keeps
-        // that pile against all the hands after it going the other way.
+        // A seat holding the highest trumps collects piles with them: its side gets those
+        // hands, the other side at most all the rest.
         int holder = 0;
         const Sure tops = topTrumpPiles(h_, mode_, trump_, left, holder);
         if (tops.hands > 0) {
-            // Its side collects those hands, the other side at most all the rest.
             const int sure = 2 * tops.hands - (hs_.held + left);
             if (ownSide(holder)) {
                 lo = sure;
@@ -493,6 +491,9 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
                 hiReads = tops.reads;
             }
         }
+        // A leader who can take the next hands in a row collects the pile: one more win when
+        // the latest recorded win is its own, two otherwise. Whatever follows, its side keeps
+        // that pile against all the hands after it going the other way.
         const Sure streak = pairStreak(h_, mode_, trump_, leader_, hs_);
         if (streak.hands > 0 && streak.hands <= left) {
             const int sure = hs_.held + streak.hands - (left - streak.hands);
