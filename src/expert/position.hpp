@@ -20,6 +20,8 @@ constexpr int valueOf(int bit) { return bit & 15; }
 constexpr CardSet suitSet(int suitCode) { return kLane << ((suitCode - 1) * 16); }
 constexpr CardSet cardSet(int suitCode, int value) { return CardSet{1} << cardBit(suitCode, value); }
 constexpr bool ownSide(int seat) { return (seat & 1) == 0; }
+// The highest card bit of a non-empty set.
+constexpr int highBit(CardSet s) { return 63 - std::countl_zero(s); }
 inline constexpr CardSet kFullPack = kLane | kLane << 16 | kLane << 32 | kLane << 48;
 
 // The winner record of the held modes: the latest one or two recorded winners, oldest first,

@@ -1,0 +1,135 @@
+#pragma once
+// Hands a side is sure of without searching, from the cards alone: the solver's quick bounds.
+#include <algorithm>
+#include <bit>
+
+#include "expert/position.hpp"
+
+namespace pelvaro::expert {
+
+// A count of hands a side is sure of, with the cards whose owners it read: a position whose live
+// cards down to the lowest of `reads` in each suit have the same owners, and whose seats hold
+// as many cards of each suit, is sure of as many.
+struct Sure {
+    int hands = 0;
+    CardSet reads = 0;
+    // Where the hands come from several suits, each suit's share and the card it read.
+    int8_t share[4] = {0, 0, 0, 0};
+    CardSet read[4] = {0, 0, 0, 0};
+
+    // The cards that make sure of `need` of the hands: suits that read nothing first, then the
+    // largest shares.
+    CardSet readsFor(int need) const {
+        if (!(share[0] | share[1] | share[2] | share[3])) return reads;
+        CardSet out = 0;
+        bool used[4] = {false, false, false, false};
+        for (int s = 0; s < 4; ++s)
+            if (share[s] && !read[s]) {
+                need -= share[s];
+                used[s] = true;
+            }
+        while (need > 0) {
+            int pick = -1;
+            for (int s = 0; s < 4; ++s)
+                if (!used[s] && share[s] && (pick < 0 || share[s] > share[pick])) pick = s;
+            if (pick < 0) break;
+            used[pick] = true;
+            need -= share[pick];
+            out |= read[pick];
+        }
+        return out;
+    }
+};
+
+// Seats 0 and 2 are sure of at least as many hands as either of them holds trumps above every
+// trump of the other side: each such trump takes the hand it is played to.
+inline Sure sureHands(CardSet mine0, CardSet mine1, CardSet theirs, CardSet trumps) {
+    const CardSet t = theirs & trumps;
+    const CardSet above = t ? ~((CardSet{2} << highBit(t)) - 1) : ~CardSet{0};
+    const int hands = std::max(std::popcount(mine0 & trumps & above), std::popcount(mine1 & trumps & above));
+    return {hands, hands && t ? CardSet{1} << highBit(t) : 0};
+}
+
+// Hands the seat on lead can take one after another from the top: in each suit its cards above
+// every other card of that suit, in a side suit no more rounds than an opponent holding trumps
+// can follow. It keeps the lead while it cashes them, so they add up over the suits.
+// With `seatItself`, the hands must go to the seat itself, not merely its side, so a partner
+// who could trump them counts like an opponent.
+inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = false) {
+    const CardSet mine = h[seat];
+    const CardSet rest = (h[0] | h[1] | h[2] | h[3]) & ~mine;
+    const CardSet trumps = suitSet(trump);
+    const CardSet o1 = h[(seat + 1) & 3], o3 = h[(seat + 3) & 3], partner = h[(seat + 2) & 3];
+    Sure sure;
+    for (int s = 1; s <= 4; ++s) {
+        const CardSet lane = suitSet(s);
+        const CardSet m = mine & lane;
+        if (!m) continue;
+        const CardSet o = rest & lane;
+        int count = o ? std::popcount(m & ~((CardSet{2} << highBit(o)) - 1)) : std::popcount(m);
+        if (s != trump) {
+            if (o1 & trumps) count = std::min(count, std::popcount(o1 & lane));
+            if (o3 & trumps) count = std::min(count, std::popcount(o3 & lane));
+            if (seatItself && (partner & trumps)) count = std::min(count, std::popcount(partner & lane));
+        }
+        if (count && o) sure.read[s - 1] = CardSet{1} << highBit(o);
+        sure.reads |= sure.read[s - 1];
+        sure.share[s - 1] = static_cast<int8_t>(count);
+        sure.hands += count;
+    }
+    return sure;
+}
+
+// How many hands the leader must take in a row, from the top of its own cards, to collect the
+// pile, with the cards that make sure of it; 0 when its cards do not. Counted only where the
+// first hands' special rules cannot apply.
+inline Sure pairStreak(const CardSet* h, Mode mode, int trump, int leader, const HeldState& held) {
+    const CardSet all = h[0] | h[1] | h[2] | h[3];
+    if ((std::popcount(all) >> 2) > 11) return {};
+    const Record& r = held.record;
+    const int need = r.n > 0 && r.seat[r.n - 1] == leader ? 1 : 2;
+    Sure streak = cashable(h, leader, trump, true);
+    if (streak.hands < need) return {};
+    streak = {need, streak.readsFor(need)};
+    if (mode == Mode::AceRule) {
+        // The collecting win must not be made with an ace: the leader needs a winner other
+        // than an ace in a suit the opponents cannot trump at once.
+        const CardSet mine = h[leader], rest = all & ~mine, trumps = suitSet(trump);
+        const CardSet o1 = h[(leader + 1) & 3], o3 = h[(leader + 3) & 3], partner = h[(leader + 2) & 3];
+        bool plain = false;
+        for (int s = 1; s <= 4 && !plain; ++s) {
+            const CardSet lane = suitSet(s);
+            const CardSet o = rest & lane;
+            const CardSet top = mine & lane & (o ? ~((CardSet{2} << highBit(o)) - 1) : ~CardSet{0});
+            auto mayTrump = [&](CardSet other) { return (other & trumps) && !(other & lane); };
+            const bool ruffed = s != trump && (mayTrump(o1) || mayTrump(o3) || mayTrump(partner));
+            plain = (top & ~cardSet(s, kAce)) != 0 && !ruffed;
+            if (plain && o) streak.reads |= CardSet{1} << highBit(o);
+        }
+        if (!plain) return {};
+    }
+    return streak;
+}
+
+// The hands that the seat holding the highest trumps surely collects: the first hand it plays
+// one of them it wins, and it leads the next at once, two wins in a row that collect the pile.
+// So each two of those trumps collect at least two hands. The seat goes to `seat`. Counted only
+// past the first hands, which the record treats apart, and in AceRule, where a win with an ace
+// does not collect, only once the trump ace is gone.
+inline Sure topTrumpPiles(const CardSet* h, Mode mode, int trump, int left, int& seat) {
+    const CardSet trumps = (h[0] | h[1] | h[2] | h[3]) & suitSet(trump);
+    if (std::popcount(trumps) < 2 || left > 12) return {};
+    if (mode == Mode::AceRule && (left > 10 || (trumps & cardSet(trump, kAce)))) return {};
+    seat = 0;
+    while (!(h[seat] >> highBit(trumps) & 1)) ++seat;
+    const CardSet others = trumps & ~h[seat];
+    const CardSet run = others ? trumps & ~((CardSet{2} << highBit(others)) - 1) : trumps;
+    const int pairs = std::popcount(run) / 2;
+    if (!pairs) return {};
+    // The owners read are those of the top 2 * pairs trumps.
+    CardSet lowest = run;
+    for (int i = 1; i < 2 * pairs; ++i) lowest &= ~(CardSet{1} << highBit(lowest));
+    return {2 * pairs, CardSet{1} << highBit(lowest)};
+}
+
+}  // namespace pelvaro::expert
