@@ -198,6 +198,30 @@ TEST(ExpertCredit, AgreesWithTheRuleFunctionsForEveryRecordWinnerAndHand) {
     }
 }
 
+// Whether the solver finds the minimax value of every legal card of b, and of b itself.
+::testing::AssertionResult agreesWithMinimax(Solver& solver, const Brute& b) {
+    const Position p = toPosition(b);
+    const CardValues values = solver.analyze(p);
+    const auto legal = legalIndexes(b);
+    if (values.count != int(legal.size())) return ::testing::AssertionFailure() << "card counts differ" << describe(b);
+    const auto& hand = b.hands[size_t(values.seat)];
+    int best = isOwnSide(values.seat) ? -1000 : 1000;
+    for (int i : legal) {
+        const int expected = playAndValue(b, i);
+        best = isOwnSide(values.seat) ? std::max(best, expected) : std::min(best, expected);
+        const int bit = cardBit(hand[size_t(i)].CardType, hand[size_t(i)].CardValue);
+        const auto* at = std::find(values.card, values.card + values.count, bit);
+        if (at == values.card + values.count) return ::testing::AssertionFailure() << "card " << bit << " missing";
+        if (values.value[at - values.card] != expected)
+            return ::testing::AssertionFailure() << "card " << bit << ": " << int(values.value[at - values.card])
+                                                 << " against " << expected << describe(b);
+    }
+    if (values.best() != best) return ::testing::AssertionFailure() << "best differs" << describe(b);
+    const int v = solver.value(p);
+    if (v != best) return ::testing::AssertionFailure() << "value " << v << " against " << best << describe(b);
+    return ::testing::AssertionSuccess();
+}
+
 TEST(ExpertSolver, AgreesWithMinimaxOnRandomEndingsOfEveryMode) {
     std::mt19937 rng(2024);
     // One solver for all positions, with a table of two buckets, so that entries left by one
@@ -207,25 +231,51 @@ TEST(ExpertSolver, AgreesWithMinimaxOnRandomEndingsOfEveryMode) {
     for (Mode mode : {Mode::SingleSir, Mode::DoubleSir, Mode::AceRule}) {
         for (int round = 0; round < 1500; ++round) {
             const int perSeat = round % 8 == 0 ? 4 : 1 + round % 3;
-            Brute b = randomEnding(rng, mode, perSeat);
-            const Position p = toPosition(b);
-            const CardValues values = solver.analyze(p);
-            const auto legal = legalIndexes(b);
-            ASSERT_EQ(values.count, int(legal.size()));
-            const auto& hand = b.hands[size_t(values.seat)];
-            int best = isOwnSide(values.seat) ? -1000 : 1000;
-            for (int i : legal) {
-                const int expected = playAndValue(b, i);
-                best = isOwnSide(values.seat) ? std::max(best, expected) : std::min(best, expected);
-                const int bit = cardBit(hand[size_t(i)].CardType, hand[size_t(i)].CardValue);
-                const auto* at = std::find(values.card, values.card + values.count, bit);
-                ASSERT_NE(at, values.card + values.count);
-                ASSERT_EQ(values.value[at - values.card], expected)
-                    << "mode " << int(mode) << " round " << round << " card " << bit << describe(b);
-            }
-            ASSERT_EQ(values.best(), best);
-            ASSERT_EQ(solver.value(p), best) << "mode " << int(mode) << " round " << round << describe(b);
+            ASSERT_TRUE(agreesWithMinimax(solver, randomEnding(rng, mode, perSeat)))
+                << "mode " << int(mode) << " round " << round;
         }
+    }
+}
+
+// Endings that once misled the solver, from a cleared table.
+TEST(ExpertSolver, AgreesWithMinimaxOnEndingsThatOnceMisledIt) {
+    using Cards = std::vector<std::pair<int, int>>;  // (suit, value)
+    struct Ending {
+        Mode mode;
+        int trump, leader;
+        Cards trick;  // led by `leader`
+        std::array<Cards, 4> hands;
+        int held;
+        Cards record;  // (seat, value of the winning card)
+        int own, opp;
+    };
+    const Ending endings[] = {
+        // A cut on the leader's cashable hands read the suits of only some of them, yet the
+        // search above stored the bound of all of them.
+        {Mode::SingleSir, 2, 3, {{3, 12}},
+         {Cards{{1, 14}, {1, 7}, {4, 13}, {2, 3}}, Cards{{3, 4}, {4, 8}, {2, 14}, {1, 12}},
+          Cards{{4, 11}, {2, 2}, {1, 11}, {2, 4}}, Cards{{3, 14}, {4, 9}, {3, 10}}},
+         0, {}, 5, 4},
+        // The holder of the two top trumps, whose win is the latest recorded and whose pile is
+        // empty, collects one hand with its first win, not two.
+        {Mode::DoubleSir, 3, 3, {},
+         {Cards{{1, 6}, {1, 14}}, Cards{{3, 6}, {3, 7}}, Cards{{2, 8}, {2, 6}}, Cards{{4, 14}, {4, 3}}},
+         0, {{1, 9}}, 1, 10},
+        {Mode::AceRule, 3, 0, {},
+         {Cards{{2, 6}, {2, 3}}, Cards{{1, 7}, {2, 9}}, Cards{{1, 3}, {3, 5}}, Cards{{3, 12}, {3, 13}}},
+         0, {{3, 9}}, 6, 5},
+    };
+    for (const Ending& e : endings) {
+        Brute b{e.mode, e.trump, {}, {}, e.leader, {}, e.held, e.own, e.opp};
+        for (int s = 0; s < 4; ++s)
+            for (auto [suit, value] : e.hands[size_t(s)]) b.hands[size_t(s)].push_back({suit, value, isOwnSide(s), s});
+        for (size_t i = 0; i < e.trick.size(); ++i) {
+            const int s = (e.leader + int(i)) % 4;
+            b.trick.push_back({e.trick[i].first, e.trick[i].second, isOwnSide(s), s});
+        }
+        for (auto [seat, value] : e.record) b.record.emplace_back(seat, value);
+        Solver solver;
+        EXPECT_TRUE(agreesWithMinimax(solver, b));
     }
 }
 

@@ -346,16 +346,27 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         if (cash.hands > leaders.hands) leaders = cash;
         lo = 2 * ownSure.hands - left;
         hi = left - 2 * theirSure.hands;
-        // A cut needs only the hands that reach past the window.
-        loReads = lo >= beta ? ownSure.readsFor((beta + left + 1) / 2) : ownSure.reads;
-        hiReads = hi <= alpha ? theirSure.readsFor((left - alpha + 1) / 2) : theirSure.reads;
+        loReads = ownSure.reads;
+        hiReads = theirSure.reads;
+        // A cut needs only the hands that reach past the window, and then claims no more than
+        // those hands: the bound a parent stores must rest on the cards read.
+        if (lo >= beta) {
+            const int need = (beta + left + 1) / 2;
+            loReads = ownSure.readsFor(need);
+            lo = 2 * need - left;
+        }
+        if (hi <= alpha) {
+            const int need = (left - alpha + 1) / 2;
+            hiReads = theirSure.readsFor(need);
+            hi = left - 2 * need;
+        }
     } else {
         lo = -(hs_.held + left);
         hi = hs_.held + left;
         // A seat holding the highest trumps collects piles with them: its side gets those
         // hands, the other side at most all the rest.
         int holder = 0;
-        const Sure tops = topTrumpPiles(h_, mode_, trump_, left, holder);
+        const Sure tops = topTrumpPiles(h_, mode_, trump_, left, hs_, holder);
         if (tops.hands > 0) {
             const int sure = 2 * tops.hands - (hs_.held + left);
             if (ownSide(holder)) {

@@ -113,10 +113,11 @@ inline Sure pairStreak(const CardSet* h, Mode mode, int trump, int leader, const
 
 // The hands that the seat holding the highest trumps surely collects: the first hand it plays
 // one of them it wins, and it leads the next at once, two wins in a row that collect the pile.
-// So each two of those trumps collect at least two hands. The seat goes to `seat`. Counted only
-// past the first hands, which the record treats apart, and in AceRule, where a win with an ace
-// does not collect, only once the trump ace is gone.
-inline Sure topTrumpPiles(const CardSet* h, Mode mode, int trump, int left, int& seat) {
+// So each two of those trumps collect at least two hands. One fewer where the latest recorded
+// win is already the seat's and the pile is empty: its first win then collects that hand alone.
+// The seat goes to `seat`. Counted only past the first hands, which the record treats apart,
+// and in AceRule, where a win with an ace does not collect, only once the trump ace is gone.
+inline Sure topTrumpPiles(const CardSet* h, Mode mode, int trump, int left, const HeldState& held, int& seat) {
     const CardSet trumps = (h[0] | h[1] | h[2] | h[3]) & suitSet(trump);
     if (std::popcount(trumps) < 2 || left > 12) return {};
     if (mode == Mode::AceRule && (left > 10 || (trumps & cardSet(trump, kAce)))) return {};
@@ -129,7 +130,9 @@ inline Sure topTrumpPiles(const CardSet* h, Mode mode, int trump, int left, int&
     // The owners read are those of the top 2 * pairs trumps.
     CardSet lowest = run;
     for (int i = 1; i < 2 * pairs; ++i) lowest &= ~(CardSet{1} << highBit(lowest));
-    return {2 * pairs, CardSet{1} << highBit(lowest)};
+    const Record& r = held.record;
+    const bool alone = held.held == 0 && r.n > 0 && r.seat[r.n - 1] == seat;
+    return {2 * pairs - (alone ? 1 : 0), CardSet{1} << highBit(lowest)};
 }
 
 }  // namespace pelvaro::expert
