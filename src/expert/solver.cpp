@@ -455,12 +455,14 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         return c;
     };
     int hint = -1;
+    bool matched = false;  // whether any entry matched, so that one may be this one's place
     // A horizon search's values are estimates: they stay out of the table, which holds exact
     // bounds only.
     if (!stopAt_)
         for (int i = 0; i < kWays; ++i) {
             const Entry& e = bucket[i];
             if (!matches(e)) continue;
+            matched = true;
             // A bound an entry improves now rests on that entry's cards alone.
             // An entry of another held pile bounds this one within the difference: on any line of
             // play the pile's extra hands go to one side or stay uncredited.
@@ -546,8 +548,10 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         if (relLane) relevant |= uint16_t(std::popcount(lane[s2] >> std::countr_zero(relLane)) << (4 * s2));
     }
     // The search below may have moved or replaced entries: look again for this one's place.
+    // It can only be an entry that matched before the search, since every position below has
+    // fewer cards, so without one there is nothing to look for.
     Entry* slot = nullptr;
-    for (int i = 0; i < kWays && !slot; ++i)
+    for (int i = 0; i < kWays && !slot && matched; ++i)
         if (bucket[i].relevant == relevant && bucket[i].held == hs_.held && matches(bucket[i])) slot = &bucket[i];
     if (!slot) {
         // Otherwise, of the eight entries longest unused, the one of the smallest subtree goes,
