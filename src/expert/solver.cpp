@@ -344,22 +344,13 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         cash.hands = std::min(left, cash.hands);
         Sure& leaders = ownSide(leader_) ? ownSure : theirSure;
         if (cash.hands > leaders.hands) leaders = cash;
+        // A cut needs only the hands that reach past the window.
+        if (2 * ownSure.hands - left >= beta) ownSure = ownSure.part((beta + left + 1) / 2);
+        if (left - 2 * theirSure.hands <= alpha) theirSure = theirSure.part((left - alpha + 1) / 2);
         lo = 2 * ownSure.hands - left;
         hi = left - 2 * theirSure.hands;
         loReads = ownSure.reads;
         hiReads = theirSure.reads;
-        // A cut needs only the hands that reach past the window, and then claims no more than
-        // those hands: the bound a parent stores must rest on the cards read.
-        if (lo >= beta) {
-            const int need = (beta + left + 1) / 2;
-            loReads = ownSure.readsFor(need);
-            lo = 2 * need - left;
-        }
-        if (hi <= alpha) {
-            const int need = (left - alpha + 1) / 2;
-            hiReads = theirSure.readsFor(need);
-            hi = left - 2 * need;
-        }
     } else {
         lo = -(hs_.held + left);
         hi = hs_.held + left;
@@ -490,12 +481,9 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
             if (lo >= beta || hi <= alpha || lo == hi) {
                 rel = lo >= beta ? loReads : hi <= alpha ? hiReads : loReads | hiReads;
                 // The entry that settled it moves to the front, out of the way of eviction.
-                if (i > 0) {
-                    const Entry used = e;
-                    for (int j = i; j > 0; --j) bucket[j] = bucket[j - 1];
-                    bucket[0] = used;
-                }
-                return lo >= beta ? lo : hi;
+                const int v = lo >= beta ? lo : hi;
+                std::rotate(bucket, bucket + i, bucket + i + 1);
+                return v;
             }
         }
 
@@ -559,7 +547,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         int victim = kWays - 1;
         for (int i = kWays - 1; i >= kWays - 8; --i)
             if (bucket[i].depth < bucket[victim].depth) victim = i;
-        for (int i = victim; i > 0; --i) bucket[i] = bucket[i - 1];
+        std::rotate(bucket, bucket + victim, bucket + victim + 1);
         slot = bucket;
     }
     slot->shape = shape;
@@ -613,7 +601,7 @@ int Solver::value(const Position& p) {
 // ends of the stake, where exact values lie more often than the estimate says: twice it, and in
 // the held modes, where piles go whole to one side, five times it.
 int Solver::firstGuess() const {
-    const int left = (std::popcount(h_[0] | h_[1] | h_[2] | h_[3]) + played_ + 3) / 4;
+    const int left = handsLeft();
     const int stake = left + hs_.held;
     return std::clamp((mode_ == Mode::SingleSir ? 2 : 5) * estimate(-kInf, kInf, left), -stake, stake);
 }
@@ -636,9 +624,8 @@ int Solver::estimate(int lo, int hi, int left) const {
 CardValues Solver::analyze(const Position& p, int horizon, uint64_t nodeLimit) {
     load(p);
     nodeLimit_ = nodeLimit ? nodes_ + nodeLimit : 0;
-    const int cardsNow = std::popcount(p.hands[0] | p.hands[1] | p.hands[2] | p.hands[3]) + p.played;
-    const int handsLeft = (cardsNow + 3) / 4;
-    stopAt_ = horizon > 0 && horizon < handsLeft - 1 ? 4 * (handsLeft - 1 - horizon) : 0;
+    const int hands = handsLeft();
+    stopAt_ = horizon > 0 && horizon < hands - 1 ? 4 * (hands - 1 - horizon) : 0;
     CardValues out;
     out.seat = p.toPlay();
     const CardSet legal = p.legal();

@@ -1,5 +1,6 @@
 #pragma once
 // The exact open-hand solver: every seat's cards known, all seats playing perfectly.
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -62,6 +63,8 @@ class Solver {
         for (int i = 0; i < played_; ++i) s |= CardSet{1} << trick_[i];
         return s;
     }
+    // The hands still to finish, the one in progress among them.
+    int handsLeft() const { return (std::popcount(h_[0] | h_[1] | h_[2] | h_[3]) + played_ + 3) / 4; }
     // The card of the hand in progress that takes it so far; none before the lead.
     CardSet takingCard() const {
         return played_ ? CardSet{1} << trick_[taking_] : 0;

@@ -17,11 +17,12 @@ struct Sure {
     int8_t share[4] = {0, 0, 0, 0};
     CardSet read[4] = {0, 0, 0, 0};
 
-    // The cards that make sure of `need` of the hands: suits that read nothing first, then the
-    // largest shares.
-    CardSet readsFor(int need) const {
-        if (!(share[0] | share[1] | share[2] | share[3])) return reads;
-        CardSet out = 0;
+    // Sure of `need` of the hands (at most as many as it holds), on only the cards that make
+    // sure of them: suits that read nothing first, then the largest shares. It claims `need`
+    // hands, no more, so a bound built on it rests on the cards it read.
+    Sure part(int need) const {
+        if (!(share[0] | share[1] | share[2] | share[3])) return {need, reads};
+        Sure out{need, 0};
         bool used[4] = {false, false, false, false};
         for (int s = 0; s < 4; ++s)
             if (share[s] && !read[s]) {
@@ -35,7 +36,7 @@ struct Sure {
             if (pick < 0) break;
             used[pick] = true;
             need -= share[pick];
-            out |= read[pick];
+            out.reads |= read[pick];
         }
         return out;
     }
@@ -90,7 +91,7 @@ inline Sure pairStreak(const CardSet* h, Mode mode, int trump, int leader, const
     const int need = r.n > 0 && r.seat[r.n - 1] == leader ? 1 : 2;
     Sure streak = cashable(h, leader, trump, true);
     if (streak.hands < need) return {};
-    streak = {need, streak.readsFor(need)};
+    streak = streak.part(need);
     if (mode == Mode::AceRule) {
         // The collecting win must not be made with an ace: the leader needs a winner other
         // than an ace in a suit the opponents cannot trump at once.
@@ -127,12 +128,12 @@ inline Sure topTrumpPiles(const CardSet* h, Mode mode, int trump, int left, cons
     const CardSet run = others ? trumps & ~((CardSet{2} << highBit(others)) - 1) : trumps;
     const int pairs = std::popcount(run) / 2;
     if (!pairs) return {};
-    // The owners read are those of the top 2 * pairs trumps.
-    CardSet lowest = run;
-    for (int i = 1; i < 2 * pairs; ++i) lowest &= ~(CardSet{1} << highBit(lowest));
+    // The owners read are those of the top 2 * pairs trumps: the run without its lowest card
+    // when the run is odd.
+    const CardSet counted = std::popcount(run) & 1 ? run & (run - 1) : run;
     const Record& r = held.record;
     const bool alone = held.held == 0 && r.n > 0 && r.seat[r.n - 1] == seat;
-    return {2 * pairs - (alone ? 1 : 0), CardSet{1} << highBit(lowest)};
+    return {2 * pairs - (alone ? 1 : 0), counted & -counted};
 }
 
 }  // namespace pelvaro::expert
