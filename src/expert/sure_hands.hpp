@@ -9,7 +9,9 @@ namespace pelvaro::expert {
 
 // A count of hands a side is sure of, with the cards whose owners it read: a position whose live
 // cards down to the lowest of `reads` in each suit have the same owners, and whose seats hold
-// as many cards of each suit, is sure of as many.
+// as many cards of each suit, is sure of as many. The reads stop at the lowest card counted:
+// whoever holds the cards below it, the counted ones still count, and a table entry built on
+// fewer cards serves more positions.
 struct Sure {
     int hands = 0;
     CardSet reads = 0;
@@ -47,8 +49,9 @@ struct Sure {
 inline Sure sureHands(CardSet mine0, CardSet mine1, CardSet theirs, CardSet trumps) {
     const CardSet t = theirs & trumps;
     const CardSet above = t ? ~((CardSet{2} << highBit(t)) - 1) : ~CardSet{0};
-    const int hands = std::max(std::popcount(mine0 & trumps & above), std::popcount(mine1 & trumps & above));
-    return {hands, hands && t ? CardSet{1} << highBit(t) : 0};
+    const CardSet top0 = mine0 & trumps & above, top1 = mine1 & trumps & above;
+    const CardSet counted = std::popcount(top0) >= std::popcount(top1) ? top0 : top1;
+    return {std::popcount(counted), counted && t ? counted & -counted : 0};
 }
 
 // Hands the seat on lead can take one after another from the top: in each suit its cards above
@@ -73,7 +76,11 @@ inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = fa
             if (o3 & trumps) count = std::min(count, std::popcount(o3 & lane));
             if (seatItself && (partner & trumps)) count = std::min(count, std::popcount(partner & lane));
         }
-        if (count && o) sure.read[s - 1] = CardSet{1} << highBit(o);
+        if (count && o) {
+            CardSet counted = m;  // the top `count` of the seat's cards
+            for (int k = std::popcount(m) - count; k > 0; --k) counted &= counted - 1;
+            sure.read[s - 1] = counted & -counted;
+        }
         sure.reads |= sure.read[s - 1];
         sure.share[s - 1] = static_cast<int8_t>(count);
         sure.hands += count;
@@ -104,8 +111,9 @@ inline Sure pairStreak(const CardSet* h, Mode mode, int trump, int leader, const
             const CardSet top = mine & lane & (o ? ~((CardSet{2} << highBit(o)) - 1) : ~CardSet{0});
             auto mayTrump = [&](CardSet other) { return (other & trumps) && !(other & lane); };
             const bool ruffed = s != trump && (mayTrump(o1) || mayTrump(o3) || mayTrump(partner));
-            plain = (top & ~cardSet(s, kAce)) != 0 && !ruffed;
-            if (plain && o) streak.reads |= CardSet{1} << highBit(o);
+            const CardSet plainTop = top & ~cardSet(s, kAce);
+            plain = plainTop && !ruffed;
+            if (plain && o) streak.reads |= CardSet{1} << highBit(plainTop);
         }
         if (!plain) return {};
     }
