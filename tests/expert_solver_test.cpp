@@ -308,19 +308,29 @@ TEST(ExpertSolver, EntriesOfOtherPositionsNeverChangeAValue) {
 }
 
 // In the held modes, entries of the same cards with another held pile bound a position only
-// within the difference in held hands: solving the same cards with piles of every size, one
-// after another, must find what a cleared table finds.
-TEST(ExpertSolver, EntriesOfAnotherHeldPileNeverChangeAValue) {
+// within the difference in held hands, and entries of another record serve only where the hands
+// to come read the two records alike. Solving the same cards with piles of several sizes and
+// records that end with the same winner, one after another, must find what a cleared table finds.
+// Small endings, where a win with an ace that the older entry of the record turns is common.
+TEST(ExpertSolver, EntriesOfAnotherHeldPileOrRecordNeverChangeAValue) {
     std::mt19937 rng(79);
-    Solver shared(4), fresh;
+    Solver shared(4), fresh(4);
     for (Mode mode : {Mode::DoubleSir, Mode::AceRule}) {
-        for (int round = 0; round < 30; ++round) {
-            Position p = toPosition(randomEnding(rng, mode, 5 + round % 3));
-            for (int held : {0, 4, 1, 6, 2}) {
-                p.heldState.held = static_cast<uint8_t>(held);
-                ASSERT_TRUE(agreesWithAClearedTable(shared, fresh, p))
-                    << "mode " << int(mode) << " round " << round << " held " << held;
-            }
+        const bool aces = mode == Mode::AceRule;
+        for (int round = 0; round < 300; ++round) {
+            Position p = toPosition(randomEnding(rng, mode, 2 + round % 3));
+            // Records that end with the same winner, with and without an older entry and aces.
+            const uint8_t last = static_cast<uint8_t>(rng() % 4), older = static_cast<uint8_t>((last + 1 + rng() % 3) % 4);
+            const Record records[] = {{}, {1, {last, 0}, {false, false}}, {1, {last, 0}, {aces, false}},
+                                      {2, {older, last}, {false, false}}, {2, {older, last}, {aces, false}},
+                                      {2, {older, last}, {false, aces}}};
+            for (const Record& record : records)
+                for (int held : {0, 4, 1, 6, 2}) {
+                    p.heldState.record = record;
+                    p.heldState.held = static_cast<uint8_t>(held);
+                    ASSERT_TRUE(agreesWithAClearedTable(shared, fresh, p))
+                        << "mode " << int(mode) << " round " << round << " held " << held << " record of " << int(record.n);
+                }
         }
     }
 }

@@ -420,10 +420,14 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     uint64_t aces = 0;
     if (mode_ == Mode::AceRule)
         for (int s = 0; s < 4; ++s) aces |= uint64_t(lane[s] >> 12 & 1) << s;
+    // Of the record, only what the hands to come read: in DoubleSir the latest winner, in AceRule
+    // also the entry before it while it is the only one, since the ace checks read both.
     const Record& r = hs_.record;
-    const uint64_t restA = uint64_t(leader_) | uint64_t(trump_ - 1) << 2 | uint64_t(r.n) << 4;
+    const int first = r.n == 2 || mode_ == Mode::DoubleSir ? r.n - 1 : 0;
+    const int count = mode_ == Mode::DoubleSir ? std::min<int>(r.n, 1) : r.n;
+    const uint64_t restA = uint64_t(leader_) | uint64_t(trump_ - 1) << 2 | uint64_t(count) << 4;
     uint64_t restB = aces;
-    for (int i = 0; i < r.n; ++i) restB |= uint64_t(r.seat[i] | r.ace[i] << 2) << (4 + 3 * i);
+    for (int i = std::max(first, 0); i < r.n; ++i) restB |= uint64_t(r.seat[i] | r.ace[i] << 2) << (4 + 3 * (i - first));
     auto spread = [](uint64_t rest) {
         return (rest & 7) << 13 | (rest >> 3 & 7) << 29 | (rest >> 6 & 7) << 45 | (rest >> 9 & 7) << 61;
     };
