@@ -142,6 +142,10 @@ int Solver::moves(uint8_t* out, int hint) const {
         if (follow) legal = follow;
     }
     CardSet reps = representatives(legal, hand);
+    if (!(reps & (reps - 1))) {  // a single choice needs no order
+        out[0] = static_cast<uint8_t>(std::countr_zero(reps));
+        return 1;
+    }
     const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
     const CardSet partner = h_[(seat + 2) & 3];
     int n = 0;
@@ -340,10 +344,14 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         const CardSet trumps = suitSet(trump_);
         Sure ownSure = sureHands(h_[0], h_[2], h_[1] | h_[3], trumps);
         Sure theirSure = sureHands(h_[1], h_[3], h_[0] | h_[2], trumps);
-        Sure cash = cashable(h_, leader_, trump_);
-        cash.hands = std::min(left, cash.hands);
+        // The leader's own winners may make its side sure of more; counted only where the hands
+        // a cut needs are not sure already.
         Sure& leaders = ownSide(leader_) ? ownSure : theirSure;
-        if (cash.hands > leaders.hands) leaders = cash;
+        const int need = ownSide(leader_) ? (beta + left + 1) / 2 : (left - alpha + 1) / 2;
+        if (leaders.hands < need && need <= left) {
+            const Sure cash = cashable(h_, leader_, trump_);
+            if (cash.hands > leaders.hands) leaders = cash;
+        }
         // A cut needs only the hands that reach past the window.
         if (2 * ownSure.hands - left >= beta) ownSure = ownSure.part((beta + left + 1) / 2);
         if (left - 2 * theirSure.hands <= alpha) theirSure = theirSure.part((left - alpha + 1) / 2);
