@@ -13,6 +13,10 @@ namespace {
 constexpr int kInf = 100;
 constexpr uint8_t kNoMove = 0xFF;
 constexpr int kWays = 64;
+// In the held modes, how far a lead that last cut off a search, at the same leader and hands
+// left, moves up the order: there the order by hands misses more refutations. In Single Sir
+// the bonus only got in the way.
+constexpr int kKillerBonus = 50;
 
 // Bit extraction of a 13-bit lane by a 13-bit mask, from two small tables: the table key
 // keeps only the order of the remaining cards of a suit, not their ranks.
@@ -91,6 +95,7 @@ Solver::Solver(int tableBits) : table_(size_t{kWays} << tableBits), mask_((uint6
 
 void Solver::clear() {
     for (Entry& e : table_) e = Entry{~uint64_t{0}, {0, 0}, 0, 0, 0, kNoMove, 0, 0};
+    for (auto& seat : killer_) std::fill(std::begin(seat), std::end(seat), kNoMove);
 }
 
 void Solver::load(const Position& p) {
@@ -210,7 +215,10 @@ int Solver::moves(uint8_t* out, int hint) const {
             else
                 sc = -v - (trump ? 30 : 0);
         }
-        if (c == hint) sc = 1000;
+        if (c == hint)
+            sc = 1000;
+        else if (played_ == 0 && mode_ != Mode::SingleSir && c == killer_[seat][std::popcount(all) >> 2])
+            sc += kKillerBonus;
         int i = n++;
         while (i > 0 && score[i - 1] < sc) {
             score[i] = score[i - 1];
@@ -520,6 +528,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         else
             be = std::min(be, best);
         if (al >= be) {
+            killer_[leader_][left] = list[i];
             searched = childRel;  // the cut holds on this card alone
             tried = 0;
             break;

@@ -94,6 +94,8 @@ class Solver {
     int stopAt_ = 0;  // cards left at which a horizon search estimates instead; 0 for none
     uint64_t nodeLimit_ = 0;  // the count of nodes_ at which a search gives up; 0 for none
     bool aborted_ = false;
+    // Per leader and hands left, the lead that last cut off a search; 0xFF for none.
+    uint8_t killer_[4][14] = {};
 };
 
 }  // namespace pelvaro::expert
