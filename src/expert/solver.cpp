@@ -436,14 +436,16 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     uint64_t aces = 0;
     if (mode_ == Mode::AceRule)
         for (int s = 0; s < 4; ++s) aces |= uint64_t(lane[s] >> 12 & 1) << s;
-    // Of the record, only what the hands to come read: in DoubleSir the latest winner, in AceRule
-    // also the entry before it while it is the only one, since the ace checks read both.
+    // Of the record, only what the hands to come read. In DoubleSir that is the latest winner, if
+    // any. In AceRule a record of two entries drops its older one at the next win unread, while
+    // the ace checks read a lone entry against the next: there the count and the latest count.
     const Record& r = hs_.record;
-    const int first = r.n == 2 || mode_ == Mode::DoubleSir ? r.n - 1 : 0;
+    const bool latestOnly = r.n == 2 || (mode_ == Mode::DoubleSir && r.n > 0);
+    const int from = latestOnly ? r.n - 1 : 0;
     const int count = mode_ == Mode::DoubleSir ? std::min<int>(r.n, 1) : r.n;
     const uint64_t restA = uint64_t(leader_) | uint64_t(trump_ - 1) << 2 | uint64_t(count) << 4;
     uint64_t restB = aces;
-    for (int i = std::max(first, 0); i < r.n; ++i) restB |= uint64_t(r.seat[i] | r.ace[i] << 2) << (4 + 3 * (i - first));
+    for (int i = from; i < r.n; ++i) restB |= uint64_t(r.seat[i] | r.ace[i] << 2) << (4 + 3 * (i - from));
     auto spread = [](uint64_t rest) {
         return (rest & 7) << 13 | (rest >> 3 & 7) << 29 | (rest >> 6 & 7) << 45 | (rest >> 9 & 7) << 61;
     };
