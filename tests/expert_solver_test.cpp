@@ -311,7 +311,7 @@ TEST(ExpertSolver, EntriesOfOtherPositionsNeverChangeAValue) {
 // within the difference in held hands, and entries of another record serve only where the hands
 // to come read the two records alike. Solving the same cards with piles of several sizes and
 // records that end with the same winner, one after another, must find what a cleared table finds.
-// Small endings, where a win with an ace that the older entry of the record turns is common.
+// Small endings: there a win with an ace, whose outcome a lone older entry can change, is common.
 TEST(ExpertSolver, EntriesOfAnotherHeldPileOrRecordNeverChangeAValue) {
     std::mt19937 rng(79);
     Solver shared(4), fresh(4);
