@@ -22,6 +22,8 @@ constexpr CardSet cardSet(int suitCode, int value) { return CardSet{1} << cardBi
 constexpr bool ownSide(int seat) { return (seat & 1) == 0; }
 // The highest card bit of a non-empty set.
 constexpr int highBit(CardSet s) { return 63 - std::countl_zero(s); }
+// The bits above every card of `s`: all of them when `s` is empty.
+constexpr CardSet aboveAll(CardSet s) { return s ? ~((CardSet{2} << highBit(s)) - 1) : ~CardSet{0}; }
 inline constexpr CardSet kFullPack = kLane | kLane << 16 | kLane << 32 | kLane << 48;
 
 // The winner record of the held modes: the latest one or two recorded winners, oldest first,

@@ -173,9 +173,7 @@ int Solver::moves(uint8_t* out, int hint) const {
         partnerHolds = ownSide((leader_ + w) & 3) == ownSide(seat) && holds(winBit);
         // Second to play, beside a partner who plays last holding the top card of the led
         // suit: the partner takes the hand unless it is trumped.
-        const CardSet led = suitSet(suitOf(trick_[0]));
-        const CardSet top = (all | handCards()) & led;
-        if (played_ == 1 && suitOf(winBit) == suitOf(trick_[0]) && (partner >> highBit(top) & 1)) partnerHolds = true;
+        if (played_ == 1 && (partner >> highBit((all | takingCard()) & suitSet(suitOf(winBit))) & 1)) partnerHolds = true;
     }
     while (reps) {
         const int c = std::countr_zero(reps);
@@ -354,15 +352,17 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         Sure theirSure = sureHands(h_[1], h_[3], h_[0] | h_[2], trumps);
         // The leader's own winners may make its side sure of more; counted only where the hands
         // a cut needs are not sure already.
+        // The hands each side needs for a cut.
+        const int ownNeed = (beta + left + 1) / 2, theirNeed = (left - alpha + 1) / 2;
         Sure& leaders = ownSide(leader_) ? ownSure : theirSure;
-        const int need = ownSide(leader_) ? (beta + left + 1) / 2 : (left - alpha + 1) / 2;
+        const int need = ownSide(leader_) ? ownNeed : theirNeed;
         if (leaders.hands < need && need <= left) {
             const Sure cash = cashable(h_, leader_, trump_);
             if (cash.hands > leaders.hands) leaders = cash;
         }
         // A cut needs only the hands that reach past the window.
-        if (2 * ownSure.hands - left >= beta) ownSure = ownSure.part((beta + left + 1) / 2);
-        if (left - 2 * theirSure.hands <= alpha) theirSure = theirSure.part((left - alpha + 1) / 2);
+        if (ownSure.hands >= ownNeed) ownSure = ownSure.part(ownNeed);
+        if (theirSure.hands >= theirNeed) theirSure = theirSure.part(theirNeed);
         lo = 2 * ownSure.hands - left;
         hi = left - 2 * theirSure.hands;
         loReads = ownSure.reads;

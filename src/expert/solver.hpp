@@ -57,12 +57,6 @@ class Solver {
     int search(int alpha, int beta, CardSet& rel);
     int trickStart(int alpha, int beta, CardSet& rel);
     int playCard(int bit, int alpha, int beta, CardSet& rel);
-    // The cards of the hand in progress.
-    CardSet handCards() const {
-        CardSet s = 0;
-        for (int i = 0; i < played_; ++i) s |= CardSet{1} << trick_[i];
-        return s;
-    }
     // The hands still to finish, the one in progress among them.
     int handsLeft() const { return (std::popcount(h_[0] | h_[1] | h_[2] | h_[3]) + played_ + 3) / 4; }
     // The card of the hand in progress that takes it so far; none before the lead.

@@ -48,8 +48,8 @@ struct Sure {
 // trump of the other side: each such trump takes the hand it is played to.
 inline Sure sureHands(CardSet mine0, CardSet mine1, CardSet theirs, CardSet trumps) {
     const CardSet t = theirs & trumps;
-    const CardSet above = t ? ~((CardSet{2} << highBit(t)) - 1) : ~CardSet{0};
-    const CardSet top0 = mine0 & trumps & above, top1 = mine1 & trumps & above;
+    const CardSet above = trumps & aboveAll(t);
+    const CardSet top0 = mine0 & above, top1 = mine1 & above;
     const CardSet counted = std::popcount(top0) >= std::popcount(top1) ? top0 : top1;
     return {std::popcount(counted), counted && t ? counted & -counted : 0};
 }
@@ -70,7 +70,7 @@ inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = fa
         const CardSet m = mine & lane;
         if (!m) continue;
         const CardSet o = rest & lane;
-        int count = o ? std::popcount(m & ~((CardSet{2} << highBit(o)) - 1)) : std::popcount(m);
+        int count = std::popcount(m & aboveAll(o));
         if (s != trump) {
             if (o1 & trumps) count = std::min(count, std::popcount(o1 & lane));
             if (o3 & trumps) count = std::min(count, std::popcount(o3 & lane));
@@ -108,7 +108,7 @@ inline Sure pairStreak(const CardSet* h, Mode mode, int trump, int leader, const
         for (int s = 1; s <= 4 && !plain; ++s) {
             const CardSet lane = suitSet(s);
             const CardSet o = rest & lane;
-            const CardSet top = mine & lane & (o ? ~((CardSet{2} << highBit(o)) - 1) : ~CardSet{0});
+            const CardSet top = mine & lane & aboveAll(o);
             auto mayTrump = [&](CardSet other) { return (other & trumps) && !(other & lane); };
             const bool ruffed = s != trump && (mayTrump(o1) || mayTrump(o3) || mayTrump(partner));
             const CardSet plainTop = top & ~cardSet(s, kAce);
@@ -133,7 +133,7 @@ inline Sure topTrumpPiles(const CardSet* h, Mode mode, int trump, int left, cons
     seat = 0;
     while (!(h[seat] >> highBit(trumps) & 1)) ++seat;
     const CardSet others = trumps & ~h[seat];
-    const CardSet run = others ? trumps & ~((CardSet{2} << highBit(others)) - 1) : trumps;
+    const CardSet run = trumps & aboveAll(others);
     const int pairs = std::popcount(run) / 2;
     if (!pairs) return {};
     // The owners read are those of the top 2 * pairs trumps: the run without its lowest card
