@@ -112,6 +112,39 @@ void Solver::load(const Position& p) {
     taking_ = played_ ? winningIndex(trick_, played_, trump_) : 0;
     hs_ = p.heldState;
     aborted_ = false;
+    keyFromCards();
+}
+
+// The shape (every seat's length in each suit) and, for each suit's live cards by rank order
+// from the top of its 16-bit lane, two planes of owner codes: bit 0 of the seat, then bit 1.
+void Solver::keyFromCards() {
+    const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
+    shape_ = planes_[0] = planes_[1] = 0;
+    for (int s = 0; s < 4; ++s) {
+        const int shift = s * 16 + 2;
+        const uint64_t u = (all >> shift) & 0x1FFF;
+        const int length = std::popcount(u);
+        const int at = 16 * s + 13 - length;
+        planes_[0] |= extract13(((h_[1] | h_[3]) >> shift) & 0x1FFF, u) << at;
+        planes_[1] |= extract13(((h_[2] | h_[3]) >> shift) & 0x1FFF, u) << at;
+        shape_ |= uint64_t(length) << (4 * s);
+        for (int k = 0; k < 3; ++k)
+            shape_ |= uint64_t(std::popcount((h_[k] >> shift) & 0x1FFF)) << (16 + 4 * (3 * s + k));
+    }
+}
+
+// The key without card `bit` of `seat`, still in its hand: the suit's length and the seat's
+// drop by one, and the codes of the cards below it move up into its place.
+void Solver::dropFromKey(int seat, int bit) {
+    const int s = suitOf(bit) - 1;
+    const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
+    const int above = std::popcount(all & suitSet(s + 1) & ~((CardSet{2} << bit) - 1));
+    const int at = 16 * s + 12 - above;
+    const uint64_t below = ((uint64_t{1} << at) - 1) & ~((uint64_t{1} << (16 * s)) - 1);
+    const uint64_t keep = ~((uint64_t{2} << at) - 1) | ((uint64_t{1} << (16 * s)) - 1);
+    for (uint64_t& plane : planes_) plane = (plane & keep) | (plane & below) << 1;
+    shape_ -= uint64_t{1} << (4 * s);
+    if (seat < 3) shape_ -= uint64_t{1} << (16 + 4 * (3 * s + seat));
 }
 
 // Cards of `legal` that stand for all their equals: of a seat's cards in one suit with no
@@ -232,6 +265,8 @@ int Solver::moves(uint8_t* out, int hint) const {
 int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
     const int seat = (leader_ + played_) & 3;
     const CardSet b = CardSet{1} << bit;
+    const uint64_t savedShape = shape_, savedPlanes[2] = {planes_[0], planes_[1]};
+    dropFromKey(seat, bit);
     h_[seat] &= ~b;
     const int savedTaking = taking_;
     if (played_ == 0 || takesFrom(bit, trick_[taking_], trump_)) taking_ = played_;
@@ -262,6 +297,9 @@ int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
     --played_;
     taking_ = savedTaking;
     h_[seat] |= b;
+    shape_ = savedShape;
+    planes_[0] = savedPlanes[0];
+    planes_[1] = savedPlanes[1];
     return v;
 }
 
@@ -415,23 +453,14 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         return lo;
     }
 
-    // The table key: the shape (every seat's length in each suit, the leader, trump and winner
-    // record) and, for each suit's live cards by rank order from the top of its 16-bit lane, two
-    // planes of owner codes; the rest of the key fills the lanes' three spare bits.
-    uint64_t shape = 0, planeA = 0, planeB = 0;
+    // The table key: the shape and owner planes, kept up to date as cards are played, and the
+    // leader, trump and winner record, which fill the lanes' three spare bits.
+    const uint64_t shape = shape_;
     int length[4];
     uint32_t lane[4];
     for (int s = 0; s < 4; ++s) {
-        const int shift = s * 16 + 2;
-        const uint64_t u = (all >> shift) & 0x1FFF;
-        lane[s] = static_cast<uint32_t>(u);
-        length[s] = std::popcount(u);
-        const int at = 16 * s + 13 - length[s];
-        planeA |= extract13(((h_[1] | h_[3]) >> shift) & 0x1FFF, u) << at;
-        planeB |= extract13(((h_[2] | h_[3]) >> shift) & 0x1FFF, u) << at;
-        shape |= uint64_t(length[s]) << (4 * s);
-        for (int k = 0; k < 3; ++k)
-            shape |= uint64_t(std::popcount((h_[k] >> shift) & 0x1FFF)) << (16 + 4 * (3 * s + k));
+        lane[s] = static_cast<uint32_t>((all >> (s * 16 + 2)) & 0x1FFF);
+        length[s] = static_cast<int>(shape >> (4 * s) & 15);
     }
     uint64_t aces = 0;
     if (mode_ == Mode::AceRule)
@@ -449,7 +478,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     auto spread = [](uint64_t rest) {
         return (rest & 7) << 13 | (rest >> 3 & 7) << 29 | (rest >> 6 & 7) << 45 | (rest >> 9 & 7) << 61;
     };
-    const uint64_t keyA = planeA | spread(restA), keyB = planeB | spread(restB);
+    const uint64_t keyA = planes_[0] | spread(restA), keyB = planes_[1] | spread(restB);
     // The owner planes' bits of the top `relevant` cards of each suit, and the rest of the key.
     auto planeMask = [](uint16_t relevant) { return kTopMask.low[relevant & 0xFF] | kTopMask.high[relevant >> 8]; };
     Entry* bucket = &table_[(mix(shape, restA, restB) & mask_) * kWays];

@@ -52,6 +52,8 @@ class Solver {
     };
 
     void load(const Position& p);
+    void keyFromCards();
+    void dropFromKey(int seat, int bit);
     // Each search also says which cards decided its result: in each suit, every live card at or
     // above the lowest card of `rel` in that suit. Equal positions below that level share it.
     int search(int alpha, int beta, CardSet& rel);
@@ -84,6 +86,7 @@ class Solver {
     uint8_t trick_[4] = {};
     int taking_ = 0;  // the index in trick_ of the card taking the hand so far
     HeldState hs_;
+    uint64_t shape_ = 0, planes_[2] = {};  // the table key's card part, see keyFromCards()
     uint64_t nodes_ = 0;
     int stopAt_ = 0;  // cards left at which a horizon search estimates instead; 0 for none
     uint64_t nodeLimit_ = 0;  // the count of nodes_ at which a search gives up; 0 for none
