@@ -133,18 +133,28 @@ void Solver::keyFromCards() {
     }
 }
 
+// What a card of each seat and suit counts in the shape: its suit's length, and for seats 0 to 2
+// its seat's length in the suit (seat 3's follows from the others).
+struct ShapeUnits {
+    uint64_t unit[4][4];
+    ShapeUnits() {
+        for (int seat = 0; seat < 4; ++seat)
+            for (int s = 0; s < 4; ++s)
+                unit[seat][s] = uint64_t{1} << (4 * s) | (seat < 3 ? uint64_t{1} << (16 + 4 * (3 * s + seat)) : 0);
+    }
+};
+const ShapeUnits kShapeUnit;
+
 // The key without card `bit` of `seat`, still in its hand: the suit's length and the seat's
 // drop by one, and the codes of the cards below it move up into its place.
-void Solver::dropFromKey(int seat, int bit) {
+inline void Solver::dropFromKey(int seat, int bit) {
     const int s = suitOf(bit) - 1;
     const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
     const int above = std::popcount(all & suitSet(s + 1) & ~((CardSet{2} << bit) - 1));
-    const int at = 16 * s + 12 - above;
-    const uint64_t below = ((uint64_t{1} << at) - 1) & ~((uint64_t{1} << (16 * s)) - 1);
-    const uint64_t keep = ~((uint64_t{2} << at) - 1) | ((uint64_t{1} << (16 * s)) - 1);
-    for (uint64_t& plane : planes_) plane = (plane & keep) | (plane & below) << 1;
-    shape_ -= uint64_t{1} << (4 * s);
-    if (seat < 3) shape_ -= uint64_t{1} << (16 + 4 * (3 * s + seat));
+    const uint64_t place = uint64_t{1} << (16 * s + 12 - above);
+    const uint64_t below = (place - 1) & uint64_t{0xFFFF} << (16 * s);
+    for (uint64_t& plane : planes_) plane = (plane & ~(below | place)) | (plane & below) << 1;
+    shape_ -= kShapeUnit.unit[seat][s];
 }
 
 // Cards of `legal` that stand for all their equals: of a seat's cards in one suit with no
