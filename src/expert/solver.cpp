@@ -466,15 +466,11 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     // The table key: the shape and owner planes, kept up to date as cards are played, and the
     // leader, trump and winner record, which fill the lanes' three spare bits.
     const uint64_t shape = shape_;
-    int length[4];
-    uint32_t lane[4];
-    for (int s = 0; s < 4; ++s) {
-        lane[s] = static_cast<uint32_t>((all >> (s * 16 + 2)) & 0x1FFF);
-        length[s] = static_cast<int>(shape >> (4 * s) & 15);
-    }
+    // A suit's live cards, in the 13 low bits.
+    auto lane = [all](int s) { return (all >> (s * 16 + 2)) & 0x1FFF; };
     uint64_t aces = 0;
     if (mode_ == Mode::AceRule)
-        for (int s = 0; s < 4; ++s) aces |= uint64_t(lane[s] >> 12 & 1) << s;
+        for (int s = 0; s < 4; ++s) aces |= (all >> (s * 16 + kAce) & 1) << s;
     // Of the record, only what the hands to come read. In DoubleSir that is the latest winner, if
     // any. In AceRule a record of two entries drops its older one at the next win unread, while
     // the ace checks read a lone entry against the next: there the count and the latest count.
@@ -502,7 +498,8 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         CardSet c = 0;
         for (int s = 0; s < 4; ++s) {
             const int k = relevant >> (4 * s) & 15;
-            if (k) c |= deposit13(uint64_t{1} << (length[s] - k), lane[s]) << (s * 16 + 2);
+            const int length = static_cast<int>(shape >> (4 * s) & 15);
+            if (k) c |= deposit13(uint64_t{1} << (length - k), lane(s)) << (s * 16 + 2);
         }
         return c;
     };
@@ -595,7 +592,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     uint16_t relevant = 0;
     for (int s2 = 0; s2 < 4; ++s2) {
         const uint64_t relLane = (rel >> (s2 * 16 + 2)) & 0x1FFF;
-        if (relLane) relevant |= uint16_t(std::popcount(lane[s2] >> std::countr_zero(relLane)) << (4 * s2));
+        if (relLane) relevant |= uint16_t(std::popcount(lane(s2) >> std::countr_zero(relLane)) << (4 * s2));
     }
     // The search below may have moved or replaced entries: look again for this one's place.
     // It can only be an entry that matched before the search, since every position below has
