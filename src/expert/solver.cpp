@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdlib>
 
 #include "expert/sure_hands.hpp"
@@ -180,6 +181,50 @@ CardSet Solver::representatives(CardSet legal, CardSet hand) const {
     return reps;
 }
 
+// The card moves() puts first after the lead, found without putting every card in order. A card
+// that takes the hand keeps it when the next seat, if any, can neither beat it in its suit nor
+// trump it. First comes the lowest card that takes the hand and keeps it, then the lowest that
+// takes it, unless the partner keeps it already; else the lowest card, side suits first, the
+// lowest suit among equals.
+int Solver::followerFirst() const {
+    const int seat = (leader_ + played_) & 3;
+    const CardSet hand = h_[seat];
+    const CardSet led = suitSet(suitOf(trick_[0]));
+    const CardSet follow = hand & led;
+    const CardSet reps = representatives(follow ? follow : hand, hand);
+    const int winBit = trick_[taking_];
+    const CardSet trumps = suitSet(trump_);
+    const CardSet next = played_ < 3 ? h_[(seat + 1) & 3] : 0;
+    const bool nextRuffs = !(next & led) && (next & trumps);
+    // Of some cards of suit s, those the next seat cannot take.
+    auto kept = [&](CardSet cards, int s) {
+        return s != trump_ && nextRuffs ? 0 : cards & aboveAll(next & suitSet(s));
+    };
+    bool partnerKeeps = ownSide((leader_ + taking_) & 3) == ownSide(seat) &&
+                        kept(CardSet{1} << winBit, suitOf(winBit));
+    // Second to play, beside a partner who plays last holding the top card of the led suit.
+    if (played_ == 1 && (h_[(seat + 2) & 3] >> highBit((h_[0] | h_[1] | h_[2] | h_[3] | takingCard()) & led) & 1))
+        partnerKeeps = true;
+    if (!partnerKeeps) {
+        // The cards that take the hand lie in one suit: the led suit, or trumps when void.
+        CardSet takers = 0;
+        if (follow) {
+            if (suitOf(winBit) == suitOf(trick_[0])) takers = reps & ~((CardSet{2} << winBit) - 1);
+        } else {
+            takers = reps & trumps;
+            if (suitOf(winBit) == trump_) takers &= ~((CardSet{2} << winBit) - 1);
+        }
+        if (takers) {
+            const CardSet keeping = kept(takers, suitOf(std::countr_zero(takers)));
+            return std::countr_zero(keeping ? keeping : takers);
+        }
+    }
+    const CardSet side = reps & ~trumps;
+    const CardSet pool = side ? side : reps;
+    const CardSet values = (pool | pool >> 16 | pool >> 32 | pool >> 48) & kLane;
+    return std::countr_zero(pool & (CardSet{0x0001000100010001} << std::countr_zero(values)));
+}
+
 // The seat to play's distinct cards, most promising first.
 int Solver::moves(uint8_t* out, int hint) const {
     const int seat = (leader_ + played_) & 3;
@@ -349,7 +394,10 @@ int Solver::search(int alpha, int beta, CardSet& rel) {
     if (played_ == 0) return trickStart(alpha, beta, rel);
     ++nodes_;
     uint8_t list[13];
-    const int n = moves(list, -1);
+    // The first card is found directly: it settles the search nearly always, so the others are
+    // put in order only when it does not.
+    list[0] = static_cast<uint8_t>(followerFirst());
+    int n = 1;
     const int seat = (leader_ + played_) & 3;
     const bool maxing = ownSide(seat);
     int best = maxing ? -kInf : kInf;
@@ -370,6 +418,12 @@ int Solver::search(int alpha, int beta, CardSet& rel) {
             return best;
         }
         searched |= childRel;
+        if (i == 0) {
+            const uint8_t first = list[0];
+            n = moves(list, -1);
+            assert(list[0] == first);
+            (void)first;
+        }
     }
     rel = keepRunsWhole(searched, tried, h_[seat], h_[0] | h_[1] | h_[2] | h_[3] | takingCard());
     return best;

@@ -73,6 +73,7 @@ class Solver {
     int estimate(int lo, int hi, int left) const;
     int firstGuess() const;
     int moves(uint8_t* out, int hint) const;
+    int followerFirst() const;
     CardSet representatives(CardSet legal, CardSet hand) const;
 
     std::vector<Entry> table_;
