@@ -113,13 +113,14 @@ void Solver::load(const Position& p) {
     taking_ = played_ ? winningIndex(trick_, played_, trump_) : 0;
     hs_ = p.heldState;
     aborted_ = false;
+    live_ = h_[0] | h_[1] | h_[2] | h_[3];
     keyFromCards();
 }
 
 // The shape (every seat's length in each suit) and, for each suit's live cards by rank order
 // from the top of its 16-bit lane, two planes of owner codes: bit 0 of the seat, then bit 1.
 void Solver::keyFromCards() {
-    const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
+    const CardSet all = live_;
     shape_ = planes_[0] = planes_[1] = 0;
     for (int s = 0; s < 4; ++s) {
         const int shift = s * 16 + 2;
@@ -150,7 +151,7 @@ const ShapeUnits kShapeUnit;
 // drop by one, and the codes of the cards below it move up into its place.
 inline void Solver::dropFromKey(int seat, int bit) {
     const int s = suitOf(bit) - 1;
-    const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
+    const CardSet all = live_;
     const int above = std::popcount(all & suitSet(s + 1) & ~((CardSet{2} << bit) - 1));
     const uint64_t place = uint64_t{1} << (16 * s + 12 - above);
     const uint64_t below = (place - 1) & uint64_t{0xFFFF} << (16 * s);
@@ -164,7 +165,7 @@ inline void Solver::dropFromKey(int seat, int bit) {
 // takes the hand or neither does, and those cards are gone once it ends. In AceRule a win with
 // the ace is not a win with the king, so the ace stands alone.
 CardSet Solver::representatives(CardSet legal, CardSet hand) const {
-    const CardSet others = ((h_[0] | h_[1] | h_[2] | h_[3]) & ~hand) | takingCard();
+    const CardSet others = (live_ & ~hand) | takingCard();
     const CardSet live = legal | others;
     // A card is a representative unless the next lower live card of its suit is the seat's. One
     // carry finds those: from above each of the seat's cards it runs up through the dead ranks
@@ -203,7 +204,7 @@ int Solver::followerFirst() const {
     bool partnerKeeps = ownSide((leader_ + taking_) & 3) == ownSide(seat) &&
                         kept(CardSet{1} << winBit, suitOf(winBit));
     // Second to play, beside a partner who plays last holding the top card of the led suit.
-    if (played_ == 1 && (h_[(seat + 2) & 3] >> highBit((h_[0] | h_[1] | h_[2] | h_[3] | takingCard()) & led) & 1))
+    if (played_ == 1 && (h_[(seat + 2) & 3] >> highBit((live_ | takingCard()) & led) & 1))
         partnerKeeps = true;
     if (!partnerKeeps) {
         // The cards that take the hand lie in one suit: the led suit, or trumps when void.
@@ -239,7 +240,7 @@ int Solver::moves(uint8_t* out, int hint) const {
         out[0] = static_cast<uint8_t>(std::countr_zero(reps));
         return 1;
     }
-    const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
+    const CardSet all = live_;
     const CardSet partner = h_[(seat + 2) & 3];
     int n = 0;
     int score[13];
@@ -323,6 +324,7 @@ int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
     const uint64_t savedShape = shape_, savedPlanes[2] = {planes_[0], planes_[1]};
     dropFromKey(seat, bit);
     h_[seat] &= ~b;
+    live_ &= ~b;
     const int savedTaking = taking_;
     if (played_ == 0 || takesFrom(bit, trick_[taking_], trump_)) taking_ = played_;
     trick_[played_++] = static_cast<uint8_t>(bit);
@@ -336,7 +338,7 @@ int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
         std::copy(trick_, trick_ + 4, savedTrick);
         const int w = taking_;
         const int winner = (leader_ + w) & 3;
-        const int cardsLeft = std::popcount(h_[0] | h_[1] | h_[2] | h_[3]) >> 2;
+        const int cardsLeft = std::popcount(live_) >> 2;
         const bool ace = mode_ == Mode::AceRule && valueOf(trick_[w]) == kAce;
         const CardSet own = trickRelevance(trick_, w);
         const int d = creditHand(mode_, hs_, winner, ace, cardsLeft);
@@ -352,6 +354,7 @@ int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
     --played_;
     taking_ = savedTaking;
     h_[seat] |= b;
+    live_ |= b;
     shape_ = savedShape;
     planes_[0] = savedPlanes[0];
     planes_[1] = savedPlanes[1];
@@ -367,7 +370,7 @@ CardSet Solver::trickRelevance(const uint8_t* cards, int winnerIndex) const {
         if (i != winnerIndex && suitOf(cards[i]) == suitOf(w)) rel = CardSet{1} << w;
     if (mode_ == Mode::AceRule) {
         const CardSet ace = cardSet(suitOf(w), kAce);
-        if (((h_[0] | h_[1] | h_[2] | h_[3]) & ace) || valueOf(w) == kAce) rel |= ace;
+        if ((live_ & ace) || valueOf(w) == kAce) rel |= ace;
     }
     return rel;
 }
@@ -425,13 +428,13 @@ int Solver::search(int alpha, int beta, CardSet& rel) {
             (void)first;
         }
     }
-    rel = keepRunsWhole(searched, tried, h_[seat], h_[0] | h_[1] | h_[2] | h_[3] | takingCard());
+    rel = keepRunsWhole(searched, tried, h_[seat], live_ | takingCard());
     return best;
 }
 
 int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     ++nodes_;
-    const CardSet all = h_[0] | h_[1] | h_[2] | h_[3];
+    const CardSet all = live_;
     const int left = std::popcount(all) >> 2;
     rel = 0;
     if (left == 0) return 0;

@@ -60,7 +60,7 @@ class Solver {
     int trickStart(int alpha, int beta, CardSet& rel);
     int playCard(int bit, int alpha, int beta, CardSet& rel);
     // The hands still to finish, the one in progress among them.
-    int handsLeft() const { return (std::popcount(h_[0] | h_[1] | h_[2] | h_[3]) + played_ + 3) / 4; }
+    int handsLeft() const { return (std::popcount(live_) + played_ + 3) / 4; }
     // The card of the hand in progress that takes it so far; none before the lead.
     CardSet takingCard() const {
         return played_ ? CardSet{1} << trick_[taking_] : 0;
@@ -81,6 +81,7 @@ class Solver {
     Mode tableMode_ = Mode::SingleSir;
 
     CardSet h_[4] = {};
+    CardSet live_ = 0;  // the cards still in the seats' hands
     Mode mode_ = Mode::SingleSir;
     int trump_ = 1;
     int leader_ = 0, played_ = 0;
