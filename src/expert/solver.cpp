@@ -344,7 +344,7 @@ int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
         const int d = creditHand(mode_, hs_, winner, ace, cardsLeft);
         leader_ = winner;
         played_ = 0;
-        v = d + search(alpha - d, beta - d, rel);
+        v = d + trickStart(alpha - d, beta - d, rel);
         rel |= own;
         leader_ = savedLeader;
         hs_ = savedHeld;
@@ -365,9 +365,9 @@ int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
 // own suit. In AceRule whether the winner is an ace is read too, so the ace of its suit counts.
 CardSet Solver::trickRelevance(const uint8_t* cards, int winnerIndex) const {
     const int w = cards[winnerIndex];
-    CardSet rel = 0;
-    for (int i = 0; i < 4; ++i)
-        if (i != winnerIndex && suitOf(cards[i]) == suitOf(w)) rel = CardSet{1} << w;
+    const CardSet played = CardSet{1} << cards[0] | CardSet{1} << cards[1] | CardSet{1} << cards[2] |
+                           CardSet{1} << cards[3];
+    CardSet rel = played & suitSet(suitOf(w)) & ~(CardSet{1} << w) ? CardSet{1} << w : 0;
     if (mode_ == Mode::AceRule) {
         const CardSet ace = cardSet(suitOf(w), kAce);
         if ((live_ & ace) || valueOf(w) == kAce) rel |= ace;
