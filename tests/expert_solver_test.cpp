@@ -224,10 +224,10 @@ TEST(ExpertCredit, AgreesWithTheRuleFunctionsForEveryRecordWinnerAndHand) {
 
 TEST(ExpertSolver, AgreesWithMinimaxOnRandomEndingsOfEveryMode) {
     std::mt19937 rng(2024);
-    // One solver for all positions, with a table of two buckets, so that entries left by one
+    // One solver for all positions, with a table of one bucket, so that entries left by one
     // position, and entries replaced while a search below them runs, would show if the key or
     // the bookkeeping missed anything.
-    Solver solver(1);
+    Solver solver(0);
     for (Mode mode : {Mode::SingleSir, Mode::DoubleSir, Mode::AceRule}) {
         for (int round = 0; round < 1500; ++round) {
             const int perSeat = round % 8 == 0 ? 4 : 1 + round % 3;
@@ -298,7 +298,7 @@ TEST(ExpertSolver, AgreesWithMinimaxOnEndingsThatOnceMisledIt) {
 // a cleared table finds.
 TEST(ExpertSolver, EntriesOfOtherPositionsNeverChangeAValue) {
     std::mt19937 rng(77);
-    Solver shared(4), fresh;
+    Solver shared(3), fresh;
     for (Mode mode : {Mode::SingleSir, Mode::DoubleSir, Mode::AceRule}) {
         for (int round = 0; round < 150; ++round) {
             const Position p = toPosition(randomEnding(rng, mode, 5 + round % 3));
@@ -314,7 +314,7 @@ TEST(ExpertSolver, EntriesOfOtherPositionsNeverChangeAValue) {
 // Small endings: there a win with an ace, whose outcome a lone older entry can change, is common.
 TEST(ExpertSolver, EntriesOfAnotherHeldPileOrRecordNeverChangeAValue) {
     std::mt19937 rng(79);
-    Solver shared(4), fresh(4);
+    Solver shared(3), fresh(3);
     for (Mode mode : {Mode::DoubleSir, Mode::AceRule}) {
         const bool aces = mode == Mode::AceRule;
         for (int round = 0; round < 300; ++round) {
@@ -338,7 +338,7 @@ TEST(ExpertSolver, EntriesOfAnotherHeldPileOrRecordNeverChangeAValue) {
 // A search stopped at its node limit leaves nothing behind that changes a later exact result.
 TEST(ExpertSolver, ASearchStoppedAtItsNodeLimitReturnsNoCardsAndLeavesTheTableSound) {
     std::mt19937 rng(78);
-    Solver shared(4), fresh;
+    Solver shared(3), fresh;
     int stopped = 0;
     for (Mode mode : {Mode::SingleSir, Mode::DoubleSir, Mode::AceRule}) {
         for (int round = 0; round < 60; ++round) {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kInf = 100;
 constexpr uint8_t kNoMove = 0xFF;
-constexpr int kWays = 64;
+constexpr int kWays = 128;
 // In the held modes, how far a lead that last cut off a search, at the same leader and hands
 // left, moves up the order: there the order by hands misses more refutations. In Single Sir
 // the bonus only got in the way.

@@ -21,9 +21,9 @@ struct CardValues {
 
 class Solver {
   public:
-    // The transposition table holds 2^tableBits buckets of 64 entries (32 bytes each); it is
+    // The transposition table holds 2^tableBits buckets of 128 entries (32 bytes each); it is
     // allocated here once and kept across calls, so later calls reuse what earlier ones found.
-    explicit Solver(int tableBits = 12);
+    explicit Solver(int tableBits = 11);
 
     // The exact final (own - opponents) of the position.
     int value(const Position& p);
