@@ -120,11 +120,10 @@ void Solver::load(const Position& p) {
 // The shape (every seat's length in each suit) and, for each suit's live cards by rank order
 // from the top of its 16-bit lane, two planes of owner codes: bit 0 of the seat, then bit 1.
 void Solver::keyFromCards() {
-    const CardSet all = live_;
     shape_ = planes_[0] = planes_[1] = 0;
     for (int s = 0; s < 4; ++s) {
         const int shift = s * 16 + 2;
-        const uint64_t u = (all >> shift) & 0x1FFF;
+        const uint64_t u = (live_ >> shift) & 0x1FFF;
         const int length = std::popcount(u);
         const int at = 16 * s + 13 - length;
         planes_[0] |= extract13(((h_[1] | h_[3]) >> shift) & 0x1FFF, u) << at;
@@ -151,8 +150,7 @@ const ShapeUnits kShapeUnit;
 // drop by one, and the codes of the cards below it move up into its place.
 inline void Solver::dropFromKey(int seat, int bit) {
     const int s = suitOf(bit) - 1;
-    const CardSet all = live_;
-    const int above = std::popcount(all & suitSet(s + 1) & ~((CardSet{2} << bit) - 1));
+    const int above = std::popcount(live_ & suitSet(s + 1) & ~((CardSet{2} << bit) - 1));
     const uint64_t place = uint64_t{1} << (16 * s + 12 - above);
     const uint64_t below = (place - 1) & uint64_t{0xFFFF} << (16 * s);
     for (uint64_t& plane : planes_) plane = (plane & ~(below | place)) | (plane & below) << 1;
@@ -422,10 +420,12 @@ int Solver::search(int alpha, int beta, CardSet& rel) {
         }
         searched |= childRel;
         if (i == 0) {
+            // The full order, with the card tried first kept in front: the same card unless
+            // followerFirst() and moves() disagree, which would cost time, never a card.
             const uint8_t first = list[0];
             n = moves(list, -1);
             assert(list[0] == first);
-            (void)first;
+            for (int k = 1; k < n && list[0] != first; ++k) std::swap(list[0], list[k]);
         }
     }
     rel = keepRunsWhole(searched, tried, h_[seat], live_ | takingCard());
