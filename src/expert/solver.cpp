@@ -180,32 +180,38 @@ CardSet Solver::representatives(CardSet legal, CardSet hand) const {
     return reps;
 }
 
-// The card moves() puts first after the lead, found without putting every card in order. A card
-// that takes the hand keeps it when the next seat, if any, can neither beat it in its suit nor
-// trump it. First comes the lowest card that takes the hand and keeps it, then the lowest that
-// takes it, unless the partner keeps it already; else the lowest card, side suits first, the
-// lowest suit among equals.
+// After the lead, of some cards of one suit, those the next seat, if any, can neither beat in
+// their suit nor trump: played now, they keep the hand.
+CardSet Solver::keptOf(CardSet cards) const {
+    const int seat = (leader_ + played_) & 3;
+    const CardSet next = played_ < 3 ? h_[(seat + 1) & 3] : 0;
+    const int s = suitOf(std::countr_zero(cards));
+    const bool ruffed = s != trump_ && !(next & suitSet(suitOf(trick_[0]))) && (next & suitSet(trump_));
+    return ruffed ? 0 : cards & aboveAll(next & suitSet(s));
+}
+
+// Whether the hand in progress is the partner's to keep: its card takes the hand and keeps it,
+// or, second to play, the partner plays last holding the top card of the led suit and takes
+// the hand unless it is trumped.
+bool Solver::partnerKeeps() const {
+    const int seat = (leader_ + played_) & 3;
+    const int winBit = trick_[taking_];
+    if (ownSide((leader_ + taking_) & 3) == ownSide(seat) && keptOf(CardSet{1} << winBit)) return true;
+    return played_ == 1 && (h_[(seat + 2) & 3] >> highBit((live_ | takingCard()) & suitSet(suitOf(winBit))) & 1);
+}
+
+// The card moves() puts first after the lead, found without putting every card in order: the
+// lowest card that takes the hand and keeps it, then the lowest that takes it, unless the
+// partner keeps it already; else the lowest card, side suits first, the lowest suit among equals.
 int Solver::followerFirst() const {
     const int seat = (leader_ + played_) & 3;
     const CardSet hand = h_[seat];
-    const CardSet led = suitSet(suitOf(trick_[0]));
-    const CardSet follow = hand & led;
+    const CardSet follow = hand & suitSet(suitOf(trick_[0]));
     const CardSet reps = representatives(follow ? follow : hand, hand);
-    const int winBit = trick_[taking_];
     const CardSet trumps = suitSet(trump_);
-    const CardSet next = played_ < 3 ? h_[(seat + 1) & 3] : 0;
-    const bool nextRuffs = !(next & led) && (next & trumps);
-    // Of some cards of suit s, those the next seat cannot take.
-    auto kept = [&](CardSet cards, int s) {
-        return s != trump_ && nextRuffs ? 0 : cards & aboveAll(next & suitSet(s));
-    };
-    bool partnerKeeps = ownSide((leader_ + taking_) & 3) == ownSide(seat) &&
-                        kept(CardSet{1} << winBit, suitOf(winBit));
-    // Second to play, beside a partner who plays last holding the top card of the led suit.
-    if (played_ == 1 && (h_[(seat + 2) & 3] >> highBit((live_ | takingCard()) & led) & 1))
-        partnerKeeps = true;
-    if (!partnerKeeps) {
+    if (!partnerKeeps()) {
         // The cards that take the hand lie in one suit: the led suit, or trumps when void.
+        const int winBit = trick_[taking_];
         CardSet takers = 0;
         if (follow) {
             if (suitOf(winBit) == suitOf(trick_[0])) takers = reps & ~((CardSet{2} << winBit) - 1);
@@ -214,7 +220,7 @@ int Solver::followerFirst() const {
             if (suitOf(winBit) == trump_) takers &= ~((CardSet{2} << winBit) - 1);
         }
         if (takers) {
-            const CardSet keeping = kept(takers, suitOf(std::countr_zero(takers)));
+            const CardSet keeping = keptOf(takers);
             return std::countr_zero(keeping ? keeping : takers);
         }
     }
@@ -244,24 +250,8 @@ int Solver::moves(uint8_t* out, int hint) const {
     int score[13];
     // Whether a seat would take a lead of the suit with a trump.
     auto trumpsIt = [this](CardSet other, int suit) { return !(other & suitSet(suit)) && (other & suitSet(trump_)); };
-    // Whether card `c`, taking the hand so far, keeps it: the opponent still to play, if any,
-    // can neither beat it in its suit nor trump it.
-    const CardSet nextOpponent = played_ > 0 && played_ < 3 ? h_[(seat + 1) & 3] : 0;
-    const CardSet ledByNext = nextOpponent & suitSet(played_ ? suitOf(trick_[0]) : 1);
-    auto holds = [&](int c) {
-        const bool trumped = !ledByNext && (nextOpponent & suitSet(trump_)) && suitOf(c) != trump_;
-        return !(nextOpponent & suitSet(suitOf(c)) & ~((CardSet{2} << c) - 1)) && !trumped;
-    };
-    int winBit = 0;
-    bool partnerHolds = false;
-    if (played_) {
-        const int w = taking_;
-        winBit = trick_[w];
-        partnerHolds = ownSide((leader_ + w) & 3) == ownSide(seat) && holds(winBit);
-        // Second to play, beside a partner who plays last holding the top card of the led
-        // suit: the partner takes the hand unless it is trumped.
-        if (played_ == 1 && (partner >> highBit((all | takingCard()) & suitSet(suitOf(winBit))) & 1)) partnerHolds = true;
-    }
+    const int winBit = played_ ? trick_[taking_] : 0;
+    const bool partnerHolds = played_ && partnerKeeps();
     while (reps) {
         const int c = std::countr_zero(reps);
         reps &= reps - 1;
@@ -293,7 +283,7 @@ int Solver::moves(uint8_t* out, int hint) const {
             // and keeps it, then one that takes it, then low cards, side suits first.
             if (partnerHolds)
                 sc = -v - (trump ? 30 : 0);
-            else if (beats && holds(c))
+            else if (beats && keptOf(CardSet{1} << c))
                 sc = 100 - v - (trump && ws != trump_ ? 10 : 0);
             else if (beats)
                 sc = 60 - v;
@@ -455,10 +445,10 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         const CardSet trumps = suitSet(trump_);
         Sure ownSure = sureHands(h_[0], h_[2], h_[1] | h_[3], trumps);
         Sure theirSure = sureHands(h_[1], h_[3], h_[0] | h_[2], trumps);
-        // The leader's own winners may make its side sure of more; counted only where the hands
-        // a cut needs are not sure already.
         // The hands each side needs for a cut.
         const int ownNeed = (beta + left + 1) / 2, theirNeed = (left - alpha + 1) / 2;
+        // The leader's own winners may make its side sure of more; counted only where the hands
+        // a cut needs are not sure already.
         Sure& leaders = ownSide(leader_) ? ownSure : theirSure;
         const int need = ownSide(leader_) ? ownNeed : theirNeed;
         if (leaders.hands < need && need <= left) {

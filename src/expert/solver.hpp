@@ -73,6 +73,8 @@ class Solver {
     int estimate(int lo, int hi, int left) const;
     int firstGuess() const;
     int moves(uint8_t* out, int hint) const;
+    CardSet keptOf(CardSet cards) const;
+    bool partnerKeeps() const;
     int followerFirst() const;
     CardSet representatives(CardSet legal, CardSet hand) const;
 
