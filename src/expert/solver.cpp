@@ -92,10 +92,13 @@ int CardValues::best() const {
     return b;
 }
 
-Solver::Solver(int tableBits) : table_(size_t{kWays} << tableBits), mask_((uint64_t{1} << tableBits) - 1) { clear(); }
+Solver::Solver(int tableBits)
+    : table_(size_t{kWays} << tableBits), used_(size_t{1} << tableBits), mask_((uint64_t{1} << tableBits) - 1) {
+    clear();
+}
 
 void Solver::clear() {
-    for (Entry& e : table_) e = Entry{~uint64_t{0}, {0, 0}, 0, 0, 0, kNoMove, 0, 0};
+    std::fill(used_.begin(), used_.end(), 0);
     for (auto& seat : killer_) std::fill(std::begin(seat), std::end(seat), kNoMove);
 }
 
@@ -534,7 +537,9 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     const uint64_t keyA = planes_[0] | spread(restA), keyB = planes_[1] | spread(restB);
     // The owner planes' bits of the top `relevant` cards of each suit, and the rest of the key.
     auto planeMask = [](uint16_t relevant) { return kTopMask.low[relevant & 0xFF] | kTopMask.high[relevant >> 8]; };
-    Entry* bucket = &table_[(mix(shape, restA, restB) & mask_) * kWays];
+    const size_t index = mix(shape, restA, restB) & mask_;
+    Entry* bucket = &table_[index * kWays];
+    const int used = used_[index];
     auto matches = [&](const Entry& e) {
         if (e.shape != shape) return false;
         const uint64_t m = planeMask(e.relevant);
@@ -555,7 +560,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     // A horizon search's values are estimates: they stay out of the table, which holds exact
     // bounds only.
     if (!stopAt_)
-        for (int i = 0; i < kWays; ++i) {
+        for (int i = 0; i < used; ++i) {
             const Entry& e = bucket[i];
             if (!matches(e)) continue;
             matched = true;
@@ -645,14 +650,20 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     // It can only be an entry that matched before the search, since every position below has
     // fewer cards, so without one there is nothing to look for.
     Entry* slot = nullptr;
-    for (int i = 0; i < kWays && !slot && matched; ++i)
+    for (int i = 0; i < used_[index] && !slot && matched; ++i)
         if (bucket[i].relevant == relevant && bucket[i].held == hs_.held && matches(bucket[i])) slot = &bucket[i];
     if (!slot) {
-        // Otherwise, of the eight entries longest unused, the one of the smallest subtree goes,
-        // the longest unused first among equals; the new one goes in front.
-        int victim = kWays - 1;
-        for (int i = kWays - 1; i >= kWays - 8; --i)
-            if (bucket[i].depth < bucket[victim].depth) victim = i;
+        // Otherwise a new entry goes in front: into the first free place while there is one, or
+        // in place of the entry of the smallest subtree of the eight longest unused, the longest
+        // unused first among equals.
+        int victim = used_[index];
+        if (victim < kWays) {
+            ++used_[index];
+        } else {
+            victim = kWays - 1;
+            for (int i = kWays - 1; i >= kWays - 8; --i)
+                if (bucket[i].depth < bucket[victim].depth) victim = i;
+        }
         std::rotate(bucket, bucket + victim, bucket + victim + 1);
         slot = bucket;
     }

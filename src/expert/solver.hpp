@@ -79,6 +79,9 @@ class Solver {
     CardSet representatives(CardSet legal, CardSet hand) const;
 
     std::vector<Entry> table_;
+    // Per bucket, how many of its entries are in use: those are its first ones, the most
+    // recently used first.
+    std::vector<uint8_t> used_;
     uint64_t mask_ = 0;
     Mode tableMode_ = Mode::SingleSir;
 
