@@ -485,7 +485,12 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         // A leader who can take the next hands in a row collects the pile: one more win when
         // the latest recorded win is its own, two otherwise. Whatever follows, its side keeps
         // that pile against all the hands after it going the other way.
-        const Sure streak = pairStreak(h_, mode_, trump_, leader_, hs_);
+        // Looked for only where it would settle the search: the hands it needs are known first.
+        const Record& r = hs_.record;
+        const int need = r.n > 0 && r.seat[r.n - 1] == leader_ ? 1 : 2;
+        const int streakSure = hs_.held + need - (left - need);
+        const bool settles = ownSide(leader_) ? streakSure >= beta : -streakSure <= alpha;
+        const Sure streak = settles ? pairStreak(h_, mode_, trump_, leader_, hs_) : Sure{};
         if (streak.hands > 0 && streak.hands <= left) {
             const int sure = hs_.held + streak.hands - (left - streak.hands);
             if (ownSide(leader_) && sure > lo) {

@@ -130,8 +130,8 @@ inline Sure topTrumpPiles(const CardSet* h, Mode mode, int trump, int left, cons
     const CardSet trumps = (h[0] | h[1] | h[2] | h[3]) & suitSet(trump);
     if (std::popcount(trumps) < 2 || left > 12) return {};
     if (mode == Mode::AceRule && (left > 10 || (trumps & cardSet(trump, kAce)))) return {};
-    seat = 0;
-    while (!(h[seat] >> highBit(trumps) & 1)) ++seat;
+    const int top = highBit(trumps);
+    seat = int(h[1] >> top & 1) | int(h[2] >> top & 1) * 2 | int(h[3] >> top & 1) * 3;
     const CardSet others = trumps & ~h[seat];
     const CardSet run = trumps & aboveAll(others);
     const int pairs = std::popcount(run) / 2;
