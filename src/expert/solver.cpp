@@ -561,6 +561,9 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         return c;
     };
     int hint = -1;
+    // The entries whose bounds are the best so far; their cards are read only once one settles it.
+    const Entry* loEntry = nullptr;
+    const Entry* hiEntry = nullptr;
     bool matched = false;  // whether any entry matched, so that one may be this one's place
     // A horizon search's values are estimates: they stay out of the table, which holds exact
     // bounds only.
@@ -575,11 +578,11 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
             const int d = std::abs(int(e.held) - int(hs_.held));
             if (e.lower - d > lo) {
                 lo = e.lower - d;
-                loReads = cardsOf(e.relevant);
+                loEntry = &e;
             }
             if (e.upper + d < hi) {
                 hi = e.upper + d;
-                hiReads = cardsOf(e.relevant);
+                hiEntry = &e;
             }
             if (hint < 0 && e.move != kNoMove) {
                 // Back from (suit, rank from the top) to the card; below the cards that matter,
@@ -594,6 +597,8 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
                 }
             }
             if (lo >= beta || hi <= alpha || lo == hi) {
+                if (loEntry && hi > alpha) loReads = cardsOf(loEntry->relevant);
+                if (hiEntry && lo < beta) hiReads = cardsOf(hiEntry->relevant);
                 rel = lo >= beta ? loReads : hi <= alpha ? hiReads : loReads | hiReads;
                 // The entry that settled it moves to the front, out of the way of eviction.
                 const int v = lo >= beta ? lo : hi;
