@@ -11,6 +11,7 @@
 #include "cards/winning_card.hpp"
 #include "expert/position.hpp"
 #include "expert/solver.hpp"
+#include "expert/sure_hands.hpp"
 #include "scoring/crediting.hpp"
 
 using namespace pelvaro;
@@ -349,6 +350,20 @@ TEST(ExpertSolver, ASearchStoppedAtItsNodeLimitReturnsNoCardsAndLeavesTheTableSo
         }
     }
     EXPECT_GT(stopped, 30);  // the limits were small enough to stop most of these searches
+}
+
+// The cards above every other card of their suit, found for all suits at once, against a suit
+// by suit count: no suit's cards may leak into the suit below it.
+TEST(ExpertSureHands, AboveOthersReadsEachSuitOnItsOwn) {
+    // The two of the second suit sits just above the first suit's ace.
+    EXPECT_EQ(aboveOthers(cardSet(1, kAce), cardSet(2, 2)), cardSet(1, kAce));
+    std::mt19937_64 rng(5);
+    for (int round = 0; round < 2000; ++round) {
+        const CardSet mine = rng() & kFullPack, others = rng() & kFullPack & ~mine;
+        CardSet expected = 0;
+        for (int s = 1; s <= 4; ++s) expected |= mine & suitSet(s) & aboveAll(others & suitSet(s));
+        ASSERT_EQ(aboveOthers(mine, others), expected) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -454,7 +454,9 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         // a cut needs are not sure already.
         Sure& leaders = ownSide(leader_) ? ownSure : theirSure;
         const int need = ownSide(leader_) ? ownNeed : theirNeed;
-        if (leaders.hands < need && need <= left) {
+        // Its winners are at most its cards above all others of their suit.
+        if (leaders.hands < need && need <= left &&
+            std::popcount(aboveOthers(h_[leader_], all & ~h_[leader_])) > leaders.hands) {
             const Sure cash = cashable(h_, leader_, trump_);
             if (cash.hands > leaders.hands) leaders = cash;
         }

@@ -54,6 +54,17 @@ inline Sure sureHands(CardSet mine0, CardSet mine1, CardSet theirs, CardSet trum
     return {std::popcount(counted), counted && t ? counted & -counted : 0};
 }
 
+// The cards of `mine` above every card of `others` in their suit, all four suits at once: each
+// suit's lane of `others` is filled downwards from its highest card, within the lane.
+inline CardSet aboveOthers(CardSet mine, CardSet others) {
+    CardSet below = others;
+    below |= (below >> 1) & 0x7FFF7FFF7FFF7FFFull;
+    below |= (below >> 2) & 0x3FFF3FFF3FFF3FFFull;
+    below |= (below >> 4) & 0x0FFF0FFF0FFF0FFFull;
+    below |= (below >> 8) & 0x00FF00FF00FF00FFull;
+    return mine & ~below;
+}
+
 // Hands the seat on lead can take one after another from the top: in each suit its cards above
 // every other card of that suit, in a side suit no more rounds than an opponent holding trumps
 // can follow. It keeps the lead while it cashes them, so they add up over the suits.
