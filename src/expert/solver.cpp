@@ -185,9 +185,10 @@ CardSet Solver::representatives(CardSet legal, CardSet hand) const {
 
 // After the lead, of some cards of one suit, those the next seat, if any, can neither beat in
 // their suit nor trump: played now, they keep the hand.
+template <int P>
 CardSet Solver::keptOf(CardSet cards) const {
-    const int seat = (leader_ + played_) & 3;
-    const CardSet next = played_ < 3 ? h_[(seat + 1) & 3] : 0;
+    const int seat = (leader_ + P) & 3;
+    const CardSet next = P < 3 ? h_[(seat + 1) & 3] : 0;
     const int s = suitOf(std::countr_zero(cards));
     const bool ruffed = s != trump_ && !(next & suitSet(suitOf(trick_[0]))) && (next & suitSet(trump_));
     return ruffed ? 0 : cards & aboveAll(next & suitSet(s));
@@ -196,23 +197,25 @@ CardSet Solver::keptOf(CardSet cards) const {
 // Whether the hand in progress is the partner's to keep: its card takes the hand and keeps it,
 // or, second to play, the partner plays last holding the top card of the led suit and takes
 // the hand unless it is trumped.
+template <int P>
 bool Solver::partnerKeeps() const {
-    const int seat = (leader_ + played_) & 3;
+    const int seat = (leader_ + P) & 3;
     const int winBit = trick_[taking_];
-    if (ownSide((leader_ + taking_) & 3) == ownSide(seat) && keptOf(CardSet{1} << winBit)) return true;
-    return played_ == 1 && (h_[(seat + 2) & 3] >> highBit((live_ | takingCard()) & suitSet(suitOf(winBit))) & 1);
+    if (ownSide((leader_ + taking_) & 3) == ownSide(seat) && keptOf<P>(CardSet{1} << winBit)) return true;
+    return P == 1 && (h_[(seat + 2) & 3] >> highBit((live_ | takingCard()) & suitSet(suitOf(winBit))) & 1);
 }
 
 // The card moves() puts first after the lead, found without putting every card in order: the
 // lowest card that takes the hand and keeps it, then the lowest that takes it, unless the
 // partner keeps it already; else the lowest card, side suits first, the lowest suit among equals.
+template <int P>
 int Solver::followerFirst() const {
-    const int seat = (leader_ + played_) & 3;
+    const int seat = (leader_ + P) & 3;
     const CardSet hand = h_[seat];
     const CardSet follow = hand & suitSet(suitOf(trick_[0]));
     const CardSet reps = representatives(follow ? follow : hand, hand);
     const CardSet trumps = suitSet(trump_);
-    if (!partnerKeeps()) {
+    if (!partnerKeeps<P>()) {
         // The cards that take the hand lie in one suit: the led suit, or trumps when void.
         const int winBit = trick_[taking_];
         CardSet takers = 0;
@@ -223,7 +226,7 @@ int Solver::followerFirst() const {
             if (suitOf(winBit) == trump_) takers &= ~((CardSet{2} << winBit) - 1);
         }
         if (takers) {
-            const CardSet keeping = keptOf(takers);
+            const CardSet keeping = keptOf<P>(takers);
             return std::countr_zero(keeping ? keeping : takers);
         }
     }
@@ -234,11 +237,12 @@ int Solver::followerFirst() const {
 }
 
 // The seat to play's distinct cards, most promising first.
+template <int P>
 int Solver::moves(uint8_t* out, int hint) const {
-    const int seat = (leader_ + played_) & 3;
+    const int seat = (leader_ + P) & 3;
     const CardSet hand = h_[seat];
     CardSet legal = hand;
-    if (played_) {
+    if constexpr (P > 0) {
         const CardSet follow = hand & suitSet(suitOf(trick_[0]));
         if (follow) legal = follow;
     }
@@ -253,15 +257,16 @@ int Solver::moves(uint8_t* out, int hint) const {
     int score[13];
     // Whether a seat would take a lead of the suit with a trump.
     auto trumpsIt = [this](CardSet other, int suit) { return !(other & suitSet(suit)) && (other & suitSet(trump_)); };
-    const int winBit = played_ ? trick_[taking_] : 0;
-    const bool partnerHolds = played_ && partnerKeeps();
+    const int winBit = P > 0 ? trick_[taking_] : 0;
+    bool partnerHolds = false;
+    if constexpr (P > 0) partnerHolds = partnerKeeps<P>();
     while (reps) {
         const int c = std::countr_zero(reps);
         reps &= reps - 1;
         const int suit = suitOf(c), v = valueOf(c);
         const bool trump = suit == trump_;
         int sc;
-        if (played_ == 0) {
+        if constexpr (P == 0) {
             const CardSet higher = all & suitSet(suit) & ~((CardSet{2} << c) - 1);
             // Leads to the partner's winners first, then the leader's own side winners, leads
             // the partner can trump, low leads from short side suits, trump winners and low
@@ -286,7 +291,7 @@ int Solver::moves(uint8_t* out, int hint) const {
             // and keeps it, then one that takes it, then low cards, side suits first.
             if (partnerHolds)
                 sc = -v - (trump ? 30 : 0);
-            else if (beats && keptOf(CardSet{1} << c))
+            else if (beats && keptOf<P>(CardSet{1} << c))
                 sc = 100 - v - (trump && ws != trump_ ? 10 : 0);
             else if (beats)
                 sc = 60 - v;
@@ -295,7 +300,7 @@ int Solver::moves(uint8_t* out, int hint) const {
         }
         if (c == hint)
             sc = 1000;
-        else if (played_ == 0 && mode_ != Mode::SingleSir && c == killer_[seat][std::popcount(all) >> 2])
+        else if (P == 0 && mode_ != Mode::SingleSir && c == killer_[seat][std::popcount(all) >> 2])
             sc += kKillerBonus;
         int i = n++;
         while (i > 0 && score[i - 1] < sc) {
@@ -309,19 +314,21 @@ int Solver::moves(uint8_t* out, int hint) const {
     return n;
 }
 
+template <int P>
 int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
-    const int seat = (leader_ + played_) & 3;
+    const int seat = (leader_ + P) & 3;
     const CardSet b = CardSet{1} << bit;
     const uint64_t savedShape = shape_, savedPlanes[2] = {planes_[0], planes_[1]};
     dropFromKey(seat, bit);
     h_[seat] &= ~b;
     live_ &= ~b;
     const int savedTaking = taking_;
-    if (played_ == 0 || takesFrom(bit, trick_[taking_], trump_)) taking_ = played_;
-    trick_[played_++] = static_cast<uint8_t>(bit);
+    if (P == 0 || takesFrom(bit, trick_[taking_], trump_)) taking_ = P;
+    trick_[P] = static_cast<uint8_t>(bit);
+    played_ = P + 1;
     int v;
-    if (played_ < 4) {
-        v = search(alpha, beta, rel);
+    if constexpr (P < 3) {
+        v = search<P + 1>(alpha, beta, rel);
     } else {
         const int savedLeader = leader_;
         const HeldState savedHeld = hs_;
@@ -340,9 +347,8 @@ int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
         leader_ = savedLeader;
         hs_ = savedHeld;
         std::copy(savedTrick, savedTrick + 4, trick_);
-        played_ = 4;
     }
-    --played_;
+    played_ = P;
     taking_ = savedTaking;
     h_[seat] |= b;
     live_ |= b;
@@ -384,21 +390,21 @@ CardSet Solver::keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet 
     return rel;
 }
 
+template <int P>
 int Solver::search(int alpha, int beta, CardSet& rel) {
-    if (played_ == 0) return trickStart(alpha, beta, rel);
     ++nodes_;
     uint8_t list[13];
     // The first card is found directly: it settles the search nearly always, so the others are
     // put in order only when it does not.
-    list[0] = static_cast<uint8_t>(followerFirst());
+    list[0] = static_cast<uint8_t>(followerFirst<P>());
     int n = 1;
-    const int seat = (leader_ + played_) & 3;
+    const int seat = (leader_ + P) & 3;
     const bool maxing = ownSide(seat);
     int best = maxing ? -kInf : kInf;
     CardSet searched = 0, tried = 0;
     for (int i = 0; i < n; ++i) {
         CardSet childRel = 0;
-        const int v = playCard(list[i], alpha, beta, childRel);
+        const int v = playCard<P>(list[i], alpha, beta, childRel);
         tried |= CardSet{1} << list[i];
         if (maxing) {
             best = std::max(best, v);
@@ -416,7 +422,7 @@ int Solver::search(int alpha, int beta, CardSet& rel) {
             // The full order, with the card tried first kept in front: the same card unless
             // followerFirst() and moves() disagree, which would cost time, never a card.
             const uint8_t first = list[0];
-            n = moves(list, -1);
+            n = moves<P>(list, -1);
             assert(list[0] == first);
             for (int k = 1; k < n && list[0] != first; ++k) std::swap(list[0], list[k]);
         }
@@ -611,7 +617,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
 
     const int a = std::max(alpha, lo), b = std::min(beta, hi);
     uint8_t list[13];
-    const int n = moves(list, hint);
+    const int n = moves<0>(list, hint);
     const bool maxing = ownSide(leader_);
     int best = maxing ? -kInf : kInf;
     int bestMove = list[0];
@@ -619,7 +625,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     CardSet searched = 0, tried = 0;
     for (int i = 0; i < n; ++i) {
         CardSet childRel = 0;
-        const int v = playCard(list[i], al, be, childRel);
+        const int v = playCard<0>(list[i], al, be, childRel);
         tried |= CardSet{1} << list[i];
         if (maxing ? v > best : v < best) {
             best = v;
@@ -717,13 +723,30 @@ int Solver::closeIn(int guess, Test test) {
 }
 
 int Solver::exactAfter(int bit, int guess) {
-    return closeIn(guess, [&](int alpha, int beta, CardSet& rel) { return playCard(bit, alpha, beta, rel); });
+    return closeIn(guess, [&](int alpha, int beta, CardSet& rel) {
+        switch (played_) {
+            case 0: return playCard<0>(bit, alpha, beta, rel);
+            case 1: return playCard<1>(bit, alpha, beta, rel);
+            case 2: return playCard<2>(bit, alpha, beta, rel);
+            default: return playCard<3>(bit, alpha, beta, rel);
+        }
+    });
+}
+
+// The search of the loaded position, from whichever seat of the hand is to play.
+int Solver::searchHere(int alpha, int beta, CardSet& rel) {
+    switch (played_) {
+        case 0: return trickStart(alpha, beta, rel);
+        case 1: return search<1>(alpha, beta, rel);
+        case 2: return search<2>(alpha, beta, rel);
+        default: return search<3>(alpha, beta, rel);
+    }
 }
 
 int Solver::value(const Position& p) {
     load(p);
     return p.own - p.opponents +
-           closeIn(firstGuess(), [&](int alpha, int beta, CardSet& rel) { return search(alpha, beta, rel); });
+           closeIn(firstGuess(), [&](int alpha, int beta, CardSet& rel) { return searchHere(alpha, beta, rel); });
 }
 
 // Where the null-window tests start: the share estimate of the cards, pushed out towards the

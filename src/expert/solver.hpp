@@ -56,8 +56,12 @@ class Solver {
     void dropFromKey(int seat, int bit);
     // Each search also says which cards decided its result: in each suit, every live card at or
     // above the lowest card of `rel` in that suit. Equal positions below that level share it.
+    // P, where it is a template parameter, is the count of cards of the hand in progress already
+    // played: each seat of the hand gets code of its own, with no tests of the count.
+    template <int P>
     int search(int alpha, int beta, CardSet& rel);
     int trickStart(int alpha, int beta, CardSet& rel);
+    template <int P>
     int playCard(int bit, int alpha, int beta, CardSet& rel);
     // The hands still to finish, the one in progress among them.
     int handsLeft() const { return (std::popcount(live_) + played_ + 3) / 4; }
@@ -69,12 +73,17 @@ class Solver {
     CardSet keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet live) const;
     template <class Test>
     int closeIn(int guess, Test test);
+    int searchHere(int alpha, int beta, CardSet& rel);
     int exactAfter(int bit, int guess);
     int estimate(int lo, int hi, int left) const;
     int firstGuess() const;
+    template <int P>
     int moves(uint8_t* out, int hint) const;
+    template <int P>
     CardSet keptOf(CardSet cards) const;
+    template <int P>
     bool partnerKeeps() const;
+    template <int P>
     int followerFirst() const;
     CardSet representatives(CardSet legal, CardSet hand) const;
 
