@@ -46,7 +46,7 @@ struct HeldState {
 // hand: 12 after the first, 0 after the last. Same rules as scoring/crediting, on the compact
 // record: the first hand's special cases, the ace rules and the last hand's collection.
 constexpr int creditHand(Mode mode, HeldState& s, int winner, bool ace, int cardsLeft) {
-    if (mode == Mode::SingleSir) return ownSide(winner) ? 1 : -1;
+    if (mode == Mode::SingleSir) return 1 - 2 * (winner & 1);  // +1 for seats 0 and 2, -1 for 1 and 3
     ++s.held;
     Record& r = s.record;
     auto append = [&r](int seat, bool a) {
