@@ -14,6 +14,7 @@ namespace {
 constexpr int kInf = 100;
 constexpr uint8_t kNoMove = 0xFF;
 constexpr int kWays = 128;
+static_assert(kWays < 256, "a bucket's count of entries in use is a byte");
 // In the held modes, how far a lead that last cut off a search, at the same leader and hands
 // left, moves up the order: there the order by hands misses more refutations. In Single Sir
 // the bonus only got in the way.
@@ -460,10 +461,8 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         // a cut needs are not sure already.
         Sure& leaders = ownSide(leader_) ? ownSure : theirSure;
         const int need = ownSide(leader_) ? ownNeed : theirNeed;
-        // Its winners are at most its cards above all others of their suit.
-        if (leaders.hands < need && need <= left &&
-            std::popcount(aboveOthers(h_[leader_], all & ~h_[leader_])) > leaders.hands) {
-            const Sure cash = cashable(h_, leader_, trump_);
+        if (leaders.hands < need && need <= left) {
+            const Sure cash = cashable(h_, leader_, trump_, false, leaders.hands);
             if (cash.hands > leaders.hands) leaders = cash;
         }
         // A cut needs only the hands that reach past the window.
@@ -493,12 +492,8 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         // A leader who can take the next hands in a row collects the pile: one more win when
         // the latest recorded win is its own, two otherwise. Whatever follows, its side keeps
         // that pile against all the hands after it going the other way.
-        // Looked for only where it would settle the search: the hands it needs are known first.
-        const Record& r = hs_.record;
-        const int need = r.n > 0 && r.seat[r.n - 1] == leader_ ? 1 : 2;
-        const int streakSure = hs_.held + need - (left - need);
-        const bool settles = ownSide(leader_) ? streakSure >= beta : -streakSure <= alpha;
-        const Sure streak = settles ? pairStreak(h_, mode_, trump_, leader_, hs_) : Sure{};
+        // Looked for only where it would settle the search.
+        const Sure streak = pairStreak(h_, mode_, trump_, leader_, hs_, ownSide(leader_) ? beta : -alpha);
         if (streak.hands > 0 && streak.hands <= left) {
             const int sure = hs_.held + streak.hands - (left - streak.hands);
             if (ownSide(leader_) && sure > lo) {

@@ -69,10 +69,13 @@ inline CardSet aboveOthers(CardSet mine, CardSet others) {
 // every other card of that suit, in a side suit no more rounds than an opponent holding trumps
 // can follow. It keeps the lead while it cashes them, so they add up over the suits.
 // With `seatItself`, the hands must go to the seat itself, not merely its side, so a partner
-// who could trump them counts like an opponent.
-inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = false) {
+// who could trump them counts like an opponent. Where its top cards could not make more than
+// `more` hands, none are counted: the caller has as many already.
+inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = false, int more = 0) {
     const CardSet mine = h[seat];
     const CardSet rest = (h[0] | h[1] | h[2] | h[3]) & ~mine;
+    const CardSet tops = aboveOthers(mine, rest);
+    if (std::popcount(tops) <= more) return {};
     const CardSet trumps = suitSet(trump);
     const CardSet o1 = h[(seat + 1) & 3], o3 = h[(seat + 3) & 3], partner = h[(seat + 2) & 3];
     Sure sure;
@@ -81,7 +84,7 @@ inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = fa
         const CardSet m = mine & lane;
         if (!m) continue;
         const CardSet o = rest & lane;
-        int count = std::popcount(m & aboveAll(o));
+        int count = std::popcount(tops & lane);
         if (s != trump) {
             if (o1 & trumps) count = std::min(count, std::popcount(o1 & lane));
             if (o3 & trumps) count = std::min(count, std::popcount(o3 & lane));
@@ -100,14 +103,18 @@ inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = fa
 }
 
 // How many hands the leader must take in a row, from the top of its own cards, to collect the
-// pile, with the cards that make sure of it; 0 when its cards do not. Counted only where the
-// first hands' special rules cannot apply.
-inline Sure pairStreak(const CardSet* h, Mode mode, int trump, int leader, const HeldState& held) {
+// pile, with the cards that make sure of it; 0 when its cards do not, or when that pile, against
+// every hand after it going the other way, makes its side sure of less than `cutAt`. Counted
+// only where the first hands' special rules cannot apply.
+inline Sure pairStreak(const CardSet* h, Mode mode, int trump, int leader, const HeldState& held, int cutAt) {
     const CardSet all = h[0] | h[1] | h[2] | h[3];
-    if ((std::popcount(all) >> 2) > 11) return {};
+    const int left = std::popcount(all) >> 2;
+    if (left > 11) return {};
     const Record& r = held.record;
     const int need = r.n > 0 && r.seat[r.n - 1] == leader ? 1 : 2;
-    Sure streak = cashable(h, leader, trump, true);
+    // What the pile makes sure of is known before any card is read.
+    if (held.held + need - (left - need) < cutAt) return {};
+    Sure streak = cashable(h, leader, trump, true, need - 1);
     if (streak.hands < need) return {};
     streak = streak.part(need);
     if (mode == Mode::AceRule) {
