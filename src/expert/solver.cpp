@@ -391,6 +391,22 @@ CardSet Solver::keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet 
     return rel;
 }
 
+// The cards of `hand` that a search of `card` answers for as well: of its suit, those below every
+// card its result read, when `card` is below them too. Played instead, they leave a position that
+// differs only below the cards that decided the result. In AceRule an ace is read on its own.
+CardSet Solver::answeredBy(int card, CardSet childRel, CardSet hand) const {
+    const CardSet lane = suitSet(suitOf(card));
+    const CardSet read = childRel & lane;
+    const CardSet below = read ? (CardSet{1} << std::countr_zero(read)) - 1 : ~CardSet{0};
+    if (!(below >> card & 1)) return 0;
+    CardSet same = hand & lane & below;
+    if (mode_ == Mode::AceRule) {
+        if (valueOf(card) == kAce) return 0;
+        same &= ~cardSet(suitOf(card), kAce);
+    }
+    return same;
+}
+
 template <int P>
 int Solver::search(int alpha, int beta, CardSet& rel) {
     ++nodes_;
@@ -402,11 +418,13 @@ int Solver::search(int alpha, int beta, CardSet& rel) {
     const int seat = (leader_ + P) & 3;
     const bool maxing = ownSide(seat);
     int best = maxing ? -kInf : kInf;
-    CardSet searched = 0, tried = 0;
+    CardSet searched = 0, tried = 0, answered = 0;
     for (int i = 0; i < n; ++i) {
+        tried |= CardSet{1} << list[i];
+        if (answered >> list[i] & 1) continue;
         CardSet childRel = 0;
         const int v = playCard<P>(list[i], alpha, beta, childRel);
-        tried |= CardSet{1} << list[i];
+        answered |= answeredBy(list[i], childRel, h_[seat]);
         if (maxing) {
             best = std::max(best, v);
             alpha = std::max(alpha, best);
@@ -617,11 +635,13 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     int best = maxing ? -kInf : kInf;
     int bestMove = list[0];
     int al = a, be = b;
-    CardSet searched = 0, tried = 0;
+    CardSet searched = 0, tried = 0, answered = 0;
     for (int i = 0; i < n; ++i) {
+        tried |= CardSet{1} << list[i];
+        if (answered >> list[i] & 1) continue;
         CardSet childRel = 0;
         const int v = playCard<0>(list[i], al, be, childRel);
-        tried |= CardSet{1} << list[i];
+        answered |= answeredBy(list[i], childRel, h_[leader_]);
         if (maxing ? v > best : v < best) {
             best = v;
             bestMove = list[i];
@@ -717,14 +737,17 @@ int Solver::closeIn(int guess, Test test) {
     return lo;
 }
 
-int Solver::exactAfter(int bit, int guess) {
+int Solver::exactAfter(int bit, int guess, CardSet& read) {
     return closeIn(guess, [&](int alpha, int beta, CardSet& rel) {
+        int v;
         switch (played_) {
-            case 0: return playCard<0>(bit, alpha, beta, rel);
-            case 1: return playCard<1>(bit, alpha, beta, rel);
-            case 2: return playCard<2>(bit, alpha, beta, rel);
-            default: return playCard<3>(bit, alpha, beta, rel);
+            case 0: v = playCard<0>(bit, alpha, beta, rel); break;
+            case 1: v = playCard<1>(bit, alpha, beta, rel); break;
+            case 2: v = playCard<2>(bit, alpha, beta, rel); break;
+            default: v = playCard<3>(bit, alpha, beta, rel); break;
         }
+        read |= rel;
+        return v;
     });
 }
 
@@ -780,9 +803,16 @@ CardValues Solver::analyze(const Position& p, int horizon, uint64_t nodeLimit) {
     // Each card takes the value of the lowest card of its group of equals.
     int repValue[64];
     int guess = firstGuess();
+    CardSet answered = 0;
     for (CardSet r = reps; r && !aborted_; r &= r - 1) {
         const int c = std::countr_zero(r);
-        guess = repValue[c] = exactAfter(c, guess);
+        if (answered >> c & 1) continue;
+        CardSet read = 0;
+        guess = repValue[c] = exactAfter(c, guess, read);
+        // Every test's bound holds for the cards its search answers for: they share the value.
+        const CardSet same = answeredBy(c, read, h_[out.seat]) & reps & ~answered;
+        for (CardSet a = same; a; a &= a - 1) repValue[std::countr_zero(a)] = repValue[c];
+        answered |= same;
     }
     nodeLimit_ = 0;
     stopAt_ = 0;

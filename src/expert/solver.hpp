@@ -70,11 +70,13 @@ class Solver {
         return played_ ? CardSet{1} << trick_[taking_] : 0;
     }
     CardSet trickRelevance(const uint8_t* cards, int winnerIndex) const;
+    CardSet answeredBy(int card, CardSet childRel, CardSet hand) const;
     CardSet keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet live) const;
     template <class Test>
     int closeIn(int guess, Test test);
     int searchHere(int alpha, int beta, CardSet& rel);
-    int exactAfter(int bit, int guess);
+    // The exact value after the card, with the cards every test of it read added to `read`.
+    int exactAfter(int bit, int guess, CardSet& read);
     int estimate(int lo, int hi, int left) const;
     int firstGuess() const;
     template <int P>
