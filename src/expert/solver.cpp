@@ -566,10 +566,21 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     const size_t index = mix(shape, restA, restB) & mask_;
     Entry* bucket = &table_[index * kWays];
     const int used = used_[index];
-    auto matches = [&](const Entry& e) {
-        if (e.shape != shape) return false;
-        const uint64_t m = planeMask(e.relevant);
-        return !(((e.owners[0] ^ keyA) | (e.owners[1] ^ keyB)) & m);
+    auto ownersMatch = [&](const Entry& e) {
+        return !(((e.owners[0] ^ keyA) | (e.owners[1] ^ keyB)) & planeMask(e.relevant));
+    };
+    auto matches = [&](const Entry& e) { return e.shape == shape && ownersMatch(e); };
+    // An entry's best lead as a card of this position: back from (suit, rank from the top); below
+    // the cards that matter, the leader's lowest of the suit. -1 for none.
+    auto leadOf = [&](const Entry& e) {
+        if (e.move == kNoMove) return -1;
+        const int s = e.move >> 4, rank = e.move & 15;
+        CardSet u = all & suitSet(s + 1);
+        if (rank < (e.relevant >> (4 * s) & 15)) {
+            for (int k = rank; k > 0 && u; --k) u &= ~(CardSet{1} << highBit(u));
+            return u ? highBit(u) : -1;
+        }
+        return h_[leader_] & u ? std::countr_zero(h_[leader_] & u) : -1;
     };
     // The live cards an entry's `relevant` reaches down to, as cards of this position.
     auto cardsOf = [&](uint16_t relevant) {
@@ -586,12 +597,19 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     const Entry* loEntry = nullptr;
     const Entry* hiEntry = nullptr;
     bool matched = false;  // whether any entry matched, so that one may be this one's place
+    // The first entry of the same shape that does not match: where none matches, its best lead
+    // is likely good here too, and goes first.
+    int sameShape = -1;
     // A horizon search's values are estimates: they stay out of the table, which holds exact
     // bounds only.
     if (!stopAt_)
         for (int i = 0; i < used; ++i) {
             const Entry& e = bucket[i];
-            if (!matches(e)) continue;
+            if (e.shape != shape) continue;
+            if (!ownersMatch(e)) {
+                if (sameShape < 0) sameShape = i;
+                continue;
+            }
             matched = true;
             // A bound an entry improves now rests on that entry's cards alone.
             // An entry of another held pile bounds this one within the difference: on any line of
@@ -605,18 +623,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
                 hi = e.upper + d;
                 hiEntry = &e;
             }
-            if (hint < 0 && e.move != kNoMove) {
-                // Back from (suit, rank from the top) to the card; below the cards that matter,
-                // to the leader's lowest of the suit.
-                const int s = e.move >> 4, rank = e.move & 15;
-                CardSet u = all & suitSet(s + 1);
-                if (rank < (e.relevant >> (4 * s) & 15)) {
-                    for (int k = rank; k > 0 && u; --k) u &= ~(CardSet{1} << highBit(u));
-                    if (u) hint = highBit(u);
-                } else if (h_[leader_] & u) {
-                    hint = std::countr_zero(h_[leader_] & u);
-                }
-            }
+            if (hint < 0) hint = leadOf(e);
             if (lo >= beta || hi <= alpha || lo == hi) {
                 if (loEntry && hi > alpha) loReads = cardsOf(loEntry->relevant);
                 if (hiEntry && lo < beta) hiReads = cardsOf(hiEntry->relevant);
@@ -629,6 +636,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         }
 
     const int a = std::max(alpha, lo), b = std::min(beta, hi);
+    if (hint < 0 && sameShape >= 0) hint = leadOf(bucket[sameShape]);
     uint8_t list[13];
     const int n = moves<0>(list, hint);
     const bool maxing = ownSide(leader_);
