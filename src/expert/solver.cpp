@@ -394,7 +394,9 @@ CardSet Solver::keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet 
 // The cards of `hand` that a search of `card` answers for as well: of its suit, those below every
 // card its result read, when `card` is below them too. Played instead, they leave a position that
 // differs only below the cards that decided the result. In AceRule an ace is read on its own.
+// None under a horizon: the estimate there reads every card without saying so.
 CardSet Solver::answeredBy(int card, CardSet childRel, CardSet hand) const {
+    if (stopAt_) return 0;
     const CardSet lane = suitSet(suitOf(card));
     const CardSet read = childRel & lane;
     const CardSet below = read ? (CardSet{1} << std::countr_zero(read)) - 1 : ~CardSet{0};
