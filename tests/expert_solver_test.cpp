@@ -265,6 +265,12 @@ TEST(ExpertSolver, AgreesWithMinimaxOnEndingsThatOnceMisledIt) {
         {Mode::AceRule, 3, 0, {},
          {Cards{{2, 6}, {2, 3}}, Cards{{1, 7}, {2, 9}}, Cards{{1, 3}, {3, 5}}, Cards{{3, 12}, {3, 13}}},
          0, {{3, 9}}, 6, 5},
+        // In Ace Rule the search of a lower card does not answer for the ace of its suit: the
+        // table keys on the aces still in play, and the cards a search read leave them out.
+        {Mode::AceRule, 3, 0, {},
+         {Cards{{1, 3}, {2, 7}, {3, 9}, {4, 6}}, Cards{{2, 9}, {2, 11}, {4, 2}, {4, 14}},
+          Cards{{1, 6}, {1, 14}, {2, 4}, {3, 2}}, Cards{{1, 10}, {1, 12}, {3, 10}, {4, 9}}},
+         3, {}, 0, 0},
     };
     for (const Ending& e : endings) {
         Brute b{e.mode, e.trump, {}, {}, e.leader, {}, e.held, e.own, e.opp};
