@@ -820,7 +820,8 @@ CardValues Solver::analyze(const Position& p, int horizon, uint64_t nodeLimit) {
         CardSet read = 0;
         guess = repValue[c] = exactAfter(c, guess, read);
         // Every test's bound holds for the cards its search answers for: they share the value.
-        const CardSet same = answeredBy(c, read, h_[out.seat]) & reps & ~answered;
+        // Those below it have theirs already.
+        const CardSet same = answeredBy(c, read, h_[out.seat]) & reps & ~((CardSet{2} << c) - 1);
         for (CardSet a = same; a; a &= a - 1) repValue[std::countr_zero(a)] = repValue[c];
         answered |= same;
     }
