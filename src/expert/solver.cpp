@@ -394,7 +394,8 @@ CardSet Solver::keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet 
 // The cards of `hand` that a search of `card` answers for as well: of its suit, those below every
 // card its result read, when `card` is below them too. Played instead, they leave a position that
 // differs only below the cards that decided the result. In AceRule an ace is read on its own.
-// None under a horizon: the estimate there reads every card without saying so.
+// None under a horizon: there a search returns estimates, which the quick bounds that cut it do
+// not bound (they bound the exact value), so what a search read does not fix what it returns.
 CardSet Solver::answeredBy(int card, CardSet childRel, CardSet hand) const {
     if (stopAt_) return 0;
     const CardSet lane = suitSet(suitOf(card));
