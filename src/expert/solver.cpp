@@ -600,19 +600,12 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     const Entry* loEntry = nullptr;
     const Entry* hiEntry = nullptr;
     bool matched = false;  // whether any entry matched, so that one may be this one's place
-    // The first entry of the same shape that does not match: where none matches, its best lead
-    // is likely good here too, and goes first.
-    int sameShape = -1;
     // A horizon search's values are estimates: they stay out of the table, which holds exact
     // bounds only.
     if (!stopAt_)
         for (int i = 0; i < used; ++i) {
             const Entry& e = bucket[i];
-            if (e.shape != shape) continue;
-            if (!ownersMatch(e)) {
-                if (sameShape < 0) sameShape = i;
-                continue;
-            }
+            if (e.shape != shape || !ownersMatch(e)) continue;
             matched = true;
             // A bound an entry improves now rests on that entry's cards alone.
             // An entry of another held pile bounds this one within the difference: on any line of
@@ -639,7 +632,14 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         }
 
     const int a = std::max(alpha, lo), b = std::min(beta, hi);
-    if (hint < 0 && sameShape >= 0) hint = leadOf(bucket[sameShape]);
+    // Where no entry gave a lead, the first entry of the same shape that does not match gives
+    // its own: positions of one shape differ only in who holds which cards, and their best leads
+    // often agree.
+    for (int i = 0; i < used && hint < 0 && !stopAt_; ++i)
+        if (bucket[i].shape == shape && !ownersMatch(bucket[i])) {
+            hint = leadOf(bucket[i]);
+            break;
+        }
     uint8_t list[13];
     const int n = moves<0>(list, hint);
     const bool maxing = ownSide(leader_);
