@@ -478,13 +478,17 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         Sure theirSure = sureHands(h_[1], h_[3], h_[0] | h_[2], trumps);
         // The hands each side needs for a cut.
         const int ownNeed = (beta + left + 1) / 2, theirNeed = (left - alpha + 1) / 2;
-        // The leader's own winners may make its side sure of more; counted only where the hands
-        // a cut needs are not sure already.
+        // The leader's own winners, or its partner's where it can lead to them, may make its side
+        // sure of more; counted only where the hands a cut needs are not sure already.
         Sure& leaders = ownSide(leader_) ? ownSure : theirSure;
         const int need = ownSide(leader_) ? ownNeed : theirNeed;
         if (leaders.hands < need && need <= left) {
             const Sure cash = cashable(h_, leader_, trump_, false, leaders.hands);
             if (cash.hands > leaders.hands) leaders = cash;
+            if (leaders.hands < need) {
+                const Sure via = throughPartner(h_, leader_, trump_, leaders.hands);
+                if (via.hands > leaders.hands) leaders = via;
+            }
         }
         // A cut needs only the hands that reach past the window.
         if (ownSure.hands >= ownNeed) ownSure = ownSure.part(ownNeed);

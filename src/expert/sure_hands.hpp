@@ -18,13 +18,15 @@ struct Sure {
     // Where the hands come from several suits, each suit's share and the card it read.
     int8_t share[4] = {0, 0, 0, 0};
     CardSet read[4] = {0, 0, 0, 0};
+    // The cards read whichever shares are claimed.
+    CardSet base = 0;
 
     // Sure of `need` of the hands (at most as many as it holds), on only the cards that make
     // sure of them: suits that read nothing first, then the largest shares. It claims `need`
     // hands, no more, so a bound built on it rests on the cards it read.
     Sure part(int need) const {
         if (!(share[0] | share[1] | share[2] | share[3])) return {need, reads};
-        Sure out{need, 0};
+        Sure out{need, base};
         bool used[4] = {false, false, false, false};
         for (int s = 0; s < 4; ++s)
             if (share[s] && !read[s]) {
@@ -99,6 +101,20 @@ inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = fa
         sure.share[s - 1] = static_cast<int8_t>(count);
         sure.hands += count;
     }
+    return sure;
+}
+
+// Hands the side of the seat on lead can take one after another through the partner: the seat
+// leads a suit whose top cards the partner holds, the partner takes the hand with the top one and,
+// on lead, cashes its own (as many as cashable() counts for it, that hand among them). The seat
+// needs a card of that suit, and a seat that could trump it a share of 0 there.
+inline Sure throughPartner(const CardSet* h, int seat, int trump, int more) {
+    Sure sure = cashable(h, (seat + 2) & 3, trump, false, more);
+    int entry = -1;  // of such suits, the one whose count read the fewest cards
+    for (int s = 0; s < 4; ++s)
+        if (sure.share[s] && (h[seat] & suitSet(s + 1)) && (entry < 0 || sure.read[s] > sure.read[entry])) entry = s;
+    if (entry < 0) return {};
+    sure.base = sure.read[entry];  // the partner's hand there stands whichever shares are claimed
     return sure;
 }
 
