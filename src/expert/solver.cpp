@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <cmath>
 #include <cstdlib>
 
 #include "expert/sure_hands.hpp"
@@ -83,6 +84,28 @@ inline uint64_t mix(uint64_t a, uint64_t b, uint64_t c) {
     h ^= (b + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
     h ^= (c + 0x85EBCA77C2B2AE63ull) * 0x165667B19E3779F9ull;
     return h ^ (h >> 29);
+}
+
+// The first guess of a value, per mode: weights from a least-squares fit of the exact values of
+// some thousands of solved positions (full deals and endings) to the side's share of the strength
+// left applied to the stake, who leads, the trump ace, the side suits a seat is void in, and the
+// longest trump holding; each counts for the own side minus the other. In the held modes, where
+// piles go whole to one side, the fit is pushed out towards the ends: by half in Double Sir,
+// twice in Ace Rule (the factors that made the fewest positions to search).
+struct GuessWeights {
+    double share, lead, trumpAce, voids, longestTrumps;
+};
+constexpr GuessWeights kGuessWeights[] = {
+    {1.63, 0.49, 0.24, 0.46, 0.58},  // SingleSir
+    {2.92, 2.66, 1.95, 1.57, 0.62},  // DoubleSir
+    {4.08, 3.55, 1.66, 1.80, 1.67},  // AceRule
+};
+
+// A side's strength: 4, 3, 2 and 1 for an ace, king, queen and jack, 2 for a trump, and 1.
+int strength(CardSet s, int trump) {
+    constexpr CardSet kAces = CardSet{1} << 14 | CardSet{1} << 30 | CardSet{1} << 46 | CardSet{1} << 62;
+    return 4 * std::popcount(s & kAces) + 3 * std::popcount(s & kAces >> 1) + 2 * std::popcount(s & kAces >> 2) +
+           std::popcount(s & kAces >> 3) + 2 * std::popcount(s & suitSet(trump)) + 1;
 }
 
 }  // namespace
@@ -782,25 +805,29 @@ int Solver::value(const Position& p) {
            closeIn(firstGuess(), [&](int alpha, int beta, CardSet& rel) { return searchHere(alpha, beta, rel); });
 }
 
-// Where the null-window tests start: the share estimate of the cards, pushed out towards the
-// ends of the stake, where exact values lie more often than the estimate says: twice it, and in
-// the held modes, where piles go whole to one side, five times it.
+// Where the null-window tests start: the value guessed from the cards (see kGuessWeights). Tests
+// near the exact value cost the most, so a closer first guess saves whole tests.
 int Solver::firstGuess() const {
-    const int left = handsLeft();
-    const int stake = left + hs_.held;
-    return std::clamp((mode_ == Mode::SingleSir ? 2 : 5) * estimate(-kInf, kInf, left), -stake, stake);
+    const GuessWeights& w = kGuessWeights[int(mode_)];
+    const int stake = handsLeft() + hs_.held;
+    const int own = strength(h_[0] | h_[2], trump_), theirs = strength(h_[1] | h_[3], trump_);
+    const CardSet trumps = suitSet(trump_);
+    int voids = 0, trumpAce = 0, longest[2] = {0, 0};
+    for (int seat = 0; seat < 4; ++seat) {
+        const int sign = ownSide(seat) ? 1 : -1;
+        for (int s = 1; s <= 4; ++s) voids += s != trump_ && !(h_[seat] & suitSet(s)) ? sign : 0;
+        trumpAce += h_[seat] >> cardBit(trump_, kAce) & 1 ? sign : 0;
+        longest[seat & 1] = std::max(longest[seat & 1], std::popcount(h_[seat] & trumps));
+    }
+    const double guess = w.share * stake * (own - theirs) / (own + theirs) + w.lead * (ownSide(leader_) ? 1 : -1) +
+                         w.trumpAce * trumpAce + w.voids * voids + w.longestTrumps * (longest[0] - longest[1]);
+    return std::clamp(static_cast<int>(std::floor(guess + 0.5)), -stake, stake);
 }
 
 // The side's share of the strength left (high cards and trumps), applied to what is still to be
 // won, inside the bounds already known.
 int Solver::estimate(int lo, int hi, int left) const {
-    constexpr CardSet kAces = CardSet{1} << 14 | CardSet{1} << 30 | CardSet{1} << 46 | CardSet{1} << 62;
-    const CardSet trumps = suitSet(trump_);
-    auto points = [&](CardSet s) {
-        return 4 * std::popcount(s & kAces) + 3 * std::popcount(s & kAces >> 1) + 2 * std::popcount(s & kAces >> 2) +
-               std::popcount(s & kAces >> 3) + 2 * std::popcount(s & trumps) + 1;
-    };
-    const int own = points(h_[0] | h_[2]), theirs = points(h_[1] | h_[3]);
+    const int own = strength(h_[0] | h_[2], trump_), theirs = strength(h_[1] | h_[3], trump_);
     const int stake = left + hs_.held;
     const int e = (stake * (own - theirs) + (own + theirs) / 2 * (own > theirs ? 1 : -1)) / (own + theirs);
     return std::clamp(e, lo, hi);
