@@ -508,7 +508,9 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         if (leaders.hands < need && need <= left) {
             const Sure cash = cashable(h_, leader_, trump_, false, leaders.hands);
             if (cash.hands > leaders.hands) leaders = cash;
-            if (leaders.hands < need) {
+            // Not at a horizon's last hands, where the estimate stands for the search and the
+            // bound would cost more than it cuts.
+            if (leaders.hands < need && !(stopAt_ && 4 * left <= stopAt_)) {
                 const Sure via = throughPartner(h_, leader_, trump_, leaders.hands);
                 if (via.hands > leaders.hands) leaders = via;
             }

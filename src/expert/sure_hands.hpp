@@ -109,7 +109,13 @@ inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = fa
 // on lead, cashes its own (as many as cashable() counts for it, that hand among them). The seat
 // needs a card of that suit, and a seat that could trump it a share of 0 there.
 inline Sure throughPartner(const CardSet* h, int seat, int trump, int more) {
-    Sure sure = cashable(h, (seat + 2) & 3, trump, false, more);
+    const int partner = (seat + 2) & 3;
+    // Most often there is no such suit at all, which is quicker to see than the count.
+    const CardSet tops = aboveOthers(h[partner], (h[0] | h[1] | h[2] | h[3]) & ~h[partner]);
+    bool any = false;
+    for (int s = 1; s <= 4 && !any; ++s) any = (tops & suitSet(s)) && (h[seat] & suitSet(s));
+    if (!any) return {};
+    Sure sure = cashable(h, partner, trump, false, more);
     int entry = -1;  // of such suits, the one whose count read the fewest cards
     for (int s = 0; s < 4; ++s)
         if (sure.share[s] && (h[seat] & suitSet(s + 1)) && (entry < 0 || sure.read[s] > sure.read[entry])) entry = s;
