@@ -257,6 +257,12 @@ TEST(ExpertSolver, AgreesWithMinimaxOnEndingsThatOnceMisledIt) {
          {Cards{{1, 14}, {1, 7}, {4, 13}, {2, 3}}, Cards{{3, 4}, {4, 8}, {2, 14}, {1, 12}},
           Cards{{4, 11}, {2, 2}, {1, 11}, {2, 4}}, Cards{{3, 14}, {4, 9}, {3, 10}}},
          0, {}, 5, 4},
+        // The partner's winners, counted through a lead to its top card of a suit, rest on who
+        // holds that card even where a cut claims the winners of other suits only.
+        {Mode::SingleSir, 1, 2, {{1, 2}, {1, 13}, {1, 11}},
+         {Cards{{2, 7}, {4, 7}, {4, 14}}, Cards{{2, 10}, {2, 12}, {3, 5}, {3, 7}}, Cards{{2, 11}, {3, 4}, {4, 10}},
+          Cards{{2, 3}, {3, 11}, {4, 11}}},
+         0, {}, 5, 4},
         // The holder of the two top trumps, whose win is the latest recorded and whose pile is
         // empty, collects one hand with its first win, not two.
         {Mode::DoubleSir, 3, 3, {},
