@@ -482,6 +482,8 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     const int left = std::popcount(all) >> 2;
     rel = 0;
     if (left == 0) return 0;
+    // At a horizon's last hands the estimate stands for the search.
+    const bool horizonEnd = stopAt_ && 4 * left <= stopAt_;
     if (left == 1) {
         uint8_t cards[4];
         for (int i = 0; i < 4; ++i) cards[i] = static_cast<uint8_t>(std::countr_zero(h_[(leader_ + i) & 3]));
@@ -508,9 +510,8 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         if (leaders.hands < need && need <= left) {
             const Sure cash = cashable(h_, leader_, trump_, false, leaders.hands);
             if (cash.hands > leaders.hands) leaders = cash;
-            // Not at a horizon's last hands, where the estimate stands for the search and the
-            // bound would cost more than it cuts.
-            if (leaders.hands < need && !(stopAt_ && 4 * left <= stopAt_)) {
+            // Not at a horizon's end, where the bound would cost more than it cuts.
+            if (leaders.hands < need && !horizonEnd) {
                 const Sure via = throughPartner(h_, leader_, trump_, leaders.hands);
                 if (via.hands > leaders.hands) leaders = via;
             }
@@ -564,7 +565,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         rel = hiReads;
         return hi;
     }
-    if (stopAt_ && 4 * left <= stopAt_) return estimate(lo, hi, left);
+    if (horizonEnd) return estimate(lo, hi, left);
     // Past the node limit every search returns at once; its results are thrown away.
     if (nodeLimit_ && nodes_ >= nodeLimit_) {
         aborted_ = true;
@@ -634,7 +635,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     if (!stopAt_)
         for (int i = 0; i < used; ++i) {
             const Entry& e = bucket[i];
-            if (e.shape != shape || !ownersMatch(e)) continue;
+            if (!matches(e)) continue;
             matched = true;
             // A bound an entry improves now rests on that entry's cards alone.
             // An entry of another held pile bounds this one within the difference: on any line of
@@ -855,7 +856,7 @@ CardValues Solver::analyze(const Position& p, int horizon, uint64_t nodeLimit) {
         guess = repValue[c] = exactAfter(c, guess, read);
         // Every test's bound holds for the cards its search answers for: they share the value.
         // Those below it have theirs already.
-        const CardSet same = answeredBy(c, read, h_[out.seat]) & reps & ~((CardSet{2} << c) - 1);
+        const CardSet same = answeredBy(c, read, h_[out.seat]) & reps & aboveAll(CardSet{1} << c);
         for (CardSet a = same; a; a &= a - 1) repValue[std::countr_zero(a)] = repValue[c];
         answered |= same;
     }
