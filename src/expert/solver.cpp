@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 
 #include "expert/sure_hands.hpp"
 
@@ -108,6 +110,16 @@ int strength(CardSet s, int trump) {
            std::popcount(s & kAces >> 3) + 2 * std::popcount(s & suitSet(trump)) + 1;
 }
 
+// Calls f with the mode as a compile-time constant: the one place a mode picks its search.
+template <class F>
+decltype(auto) withMode(Mode mode, F&& f) {
+    switch (mode) {
+        case Mode::SingleSir: return f(std::integral_constant<Mode, Mode::SingleSir>{});
+        case Mode::DoubleSir: return f(std::integral_constant<Mode, Mode::DoubleSir>{});
+        default: return f(std::integral_constant<Mode, Mode::AceRule>{});
+    }
+}
+
 }  // namespace
 
 int CardValues::best() const {
@@ -132,7 +144,6 @@ void Solver::load(const Position& p) {
         tableMode_ = p.mode;
     }
     for (int s = 0; s < 4; ++s) h_[s] = p.hands[s];
-    mode_ = p.mode;
     trump_ = p.trump;
     leader_ = p.leader;
     played_ = p.played;
@@ -189,6 +200,7 @@ inline void Solver::dropFromKey(int seat, int bit) {
 // progress), only the lowest is tried. The hand's other cards do not part them: either card
 // takes the hand or neither does, and those cards are gone once it ends. In AceRule a win with
 // the ace is not a win with the king, so the ace stands alone.
+template <Mode M>
 CardSet Solver::representatives(CardSet legal, CardSet hand) const {
     const CardSet others = (live_ & ~hand) | takingCard();
     const CardSet live = legal | others;
@@ -199,7 +211,7 @@ CardSet Solver::representatives(CardSet legal, CardSet hand) const {
     const CardSet dead = kFullPack & ~live;
     const CardSet aboveMine = (dead + (legal << 1)) & live;
     CardSet reps = legal & ~aboveMine;
-    if (mode_ == Mode::AceRule) {
+    if constexpr (M == Mode::AceRule) {
         const CardSet aces = CardSet{1} << cardBit(1, kAce) | CardSet{1} << cardBit(2, kAce) |
                              CardSet{1} << cardBit(3, kAce) | CardSet{1} << cardBit(4, kAce);
         reps |= legal & aces;
@@ -232,12 +244,12 @@ bool Solver::partnerKeeps() const {
 // The card moves() puts first after the lead, found without putting every card in order: the
 // lowest card that takes the hand and keeps it, then the lowest that takes it, unless the
 // partner keeps it already; else the lowest card, side suits first, the lowest suit among equals.
-template <int P>
+template <Mode M, int P>
 int Solver::followerFirst() const {
     const int seat = (leader_ + P) & 3;
     const CardSet hand = h_[seat];
     const CardSet follow = hand & suitSet(suitOf(trick_[0]));
-    const CardSet reps = representatives(follow ? follow : hand, hand);
+    const CardSet reps = representatives<M>(follow ? follow : hand, hand);
     const CardSet trumps = suitSet(trump_);
     if (!partnerKeeps<P>()) {
         // The cards that take the hand lie in one suit: the led suit, or trumps when void.
@@ -261,7 +273,7 @@ int Solver::followerFirst() const {
 }
 
 // The seat to play's distinct cards, most promising first.
-template <int P>
+template <Mode M, int P>
 int Solver::moves(uint8_t* out, int hint) const {
     const int seat = (leader_ + P) & 3;
     const CardSet hand = h_[seat];
@@ -270,7 +282,7 @@ int Solver::moves(uint8_t* out, int hint) const {
         const CardSet follow = hand & suitSet(suitOf(trick_[0]));
         if (follow) legal = follow;
     }
-    CardSet reps = representatives(legal, hand);
+    CardSet reps = representatives<M>(legal, hand);
     if (!(reps & (reps - 1))) {  // a single choice needs no order
         out[0] = static_cast<uint8_t>(std::countr_zero(reps));
         return 1;
@@ -305,7 +317,7 @@ int Solver::moves(uint8_t* out, int hint) const {
                 sc = 20 - v - 2 * std::popcount(hand & suitSet(suit)) - (trump ? 20 : 0);
                 const CardSet others = all & suitSet(suit) & ~hand;
                 // In Single Sir, where any hand of the side counts, a lead the partner may take.
-                if (mode_ == Mode::SingleSir && others && (partner >> highBit(others) & 1)) sc += 10;
+                if (M == Mode::SingleSir && others && (partner >> highBit(others) & 1)) sc += 10;
             }
             if (!trump && (trumpsIt(h_[(seat + 1) & 3], suit) || trumpsIt(h_[(seat + 3) & 3], suit))) sc -= 100;
         } else {
@@ -324,7 +336,7 @@ int Solver::moves(uint8_t* out, int hint) const {
         }
         if (c == hint)
             sc = 1000;
-        else if (P == 0 && mode_ != Mode::SingleSir && c == killer_[seat][std::popcount(all) >> 2])
+        else if (P == 0 && M != Mode::SingleSir && c == killer_[seat][std::popcount(all) >> 2])
             sc += kKillerBonus;
         int i = n++;
         while (i > 0 && score[i - 1] < sc) {
@@ -338,7 +350,7 @@ int Solver::moves(uint8_t* out, int hint) const {
     return n;
 }
 
-template <int P>
+template <Mode M, int P>
 int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
     const int seat = (leader_ + P) & 3;
     const CardSet b = CardSet{1} << bit;
@@ -352,25 +364,26 @@ int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
     played_ = P + 1;
     int v;
     if constexpr (P < 3) {
-        v = search<P + 1>(alpha, beta, rel);
+        v = search<M, P + 1>(alpha, beta, rel);
     } else {
         const int savedLeader = leader_;
         const HeldState savedHeld = hs_;
-        uint8_t savedTrick[4];
-        std::copy(trick_, trick_ + 4, savedTrick);
+        // As one word: a copy of four bytes otherwise became a library call.
+        uint32_t savedTrick;
+        std::memcpy(&savedTrick, trick_, 4);
         const int w = taking_;
         const int winner = (leader_ + w) & 3;
         const int cardsLeft = std::popcount(live_) >> 2;
-        const bool ace = mode_ == Mode::AceRule && valueOf(trick_[w]) == kAce;
-        const CardSet own = trickRelevance(trick_, w);
-        const int d = creditHand(mode_, hs_, winner, ace, cardsLeft);
+        const bool ace = M == Mode::AceRule && valueOf(trick_[w]) == kAce;
+        const CardSet own = trickRelevance<M>(trick_, w);
+        const int d = creditHand(M, hs_, winner, ace, cardsLeft);
         leader_ = winner;
         played_ = 0;
-        v = d + trickStart(alpha - d, beta - d, rel);
+        v = d + trickStart<M>(alpha - d, beta - d, rel);
         rel |= own;
         leader_ = savedLeader;
         hs_ = savedHeld;
-        std::copy(savedTrick, savedTrick + 4, trick_);
+        std::memcpy(trick_, &savedTrick, 4);
     }
     played_ = P;
     taking_ = savedTaking;
@@ -384,12 +397,13 @@ int Solver::playCard(int bit, int alpha, int beta, CardSet& rel) {
 
 // The cards of a complete hand whose ranks decided it: the winner, when it beat a card of its
 // own suit. In AceRule whether the winner is an ace is read too, so the ace of its suit counts.
+template <Mode M>
 CardSet Solver::trickRelevance(const uint8_t* cards, int winnerIndex) const {
     const int w = cards[winnerIndex];
     const CardSet played = CardSet{1} << cards[0] | CardSet{1} << cards[1] | CardSet{1} << cards[2] |
                            CardSet{1} << cards[3];
     CardSet rel = played & suitSet(suitOf(w)) & ~(CardSet{1} << w) ? CardSet{1} << w : 0;
-    if (mode_ == Mode::AceRule) {
+    if constexpr (M == Mode::AceRule) {
         const CardSet ace = cardSet(suitOf(w), kAce);
         if ((live_ & ace) || valueOf(w) == kAce) rel |= ace;
     }
@@ -398,6 +412,7 @@ CardSet Solver::trickRelevance(const uint8_t* cards, int winnerIndex) const {
 
 // Only the lowest card of a run of equals is tried. Where the cards that decided the result
 // reach into such a run, the whole run decided it: elsewhere the run may be split.
+template <Mode M>
 CardSet Solver::keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet live) const {
     for (; tried; tried &= tried - 1) {
         const int r = std::countr_zero(tried);
@@ -407,7 +422,7 @@ CardSet Solver::keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet 
         const int t = std::countr_zero(relLane);
         if (t <= r) continue;
         CardSet stops = live & lane & ~hand & ~((CardSet{2} << r) - 1);
-        if (mode_ == Mode::AceRule && valueOf(r) != kAce) stops |= cardSet(suitOf(r), kAce);
+        if (M == Mode::AceRule && valueOf(r) != kAce) stops |= cardSet(suitOf(r), kAce);
         const int limit = stops ? std::countr_zero(stops) : 64;
         if (t < limit) rel |= CardSet{1} << r;
     }
@@ -419,6 +434,7 @@ CardSet Solver::keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet 
 // differs only below the cards that decided the result. In AceRule an ace is read on its own.
 // None under a horizon: there a search returns estimates, which the quick bounds that cut it do
 // not bound (they bound the exact value), so what a search read does not fix what it returns.
+template <Mode M>
 CardSet Solver::answeredBy(int card, CardSet childRel, CardSet hand) const {
     if (stopAt_) return 0;
     const CardSet lane = suitSet(suitOf(card));
@@ -426,20 +442,20 @@ CardSet Solver::answeredBy(int card, CardSet childRel, CardSet hand) const {
     const CardSet below = read ? (CardSet{1} << std::countr_zero(read)) - 1 : ~CardSet{0};
     if (!(below >> card & 1)) return 0;
     CardSet same = hand & lane & below;
-    if (mode_ == Mode::AceRule) {
+    if constexpr (M == Mode::AceRule) {
         if (valueOf(card) == kAce) return 0;
         same &= ~cardSet(suitOf(card), kAce);
     }
     return same;
 }
 
-template <int P>
+template <Mode M, int P>
 int Solver::search(int alpha, int beta, CardSet& rel) {
     ++nodes_;
     uint8_t list[13];
     // The first card is found directly: it settles the search nearly always, so the others are
     // put in order only when it does not.
-    list[0] = static_cast<uint8_t>(followerFirst<P>());
+    list[0] = static_cast<uint8_t>(followerFirst<M, P>());
     int n = 1;
     const int seat = (leader_ + P) & 3;
     const bool maxing = ownSide(seat);
@@ -449,8 +465,8 @@ int Solver::search(int alpha, int beta, CardSet& rel) {
         tried |= CardSet{1} << list[i];
         if (answered >> list[i] & 1) continue;
         CardSet childRel = 0;
-        const int v = playCard<P>(list[i], alpha, beta, childRel);
-        answered |= answeredBy(list[i], childRel, h_[seat]);
+        const int v = playCard<M, P>(list[i], alpha, beta, childRel);
+        answered |= answeredBy<M>(list[i], childRel, h_[seat]);
         if (maxing) {
             best = std::max(best, v);
             alpha = std::max(alpha, best);
@@ -467,15 +483,16 @@ int Solver::search(int alpha, int beta, CardSet& rel) {
             // The full order, with the card tried first kept in front: the same card unless
             // followerFirst() and moves() disagree, which would cost time, never a card.
             const uint8_t first = list[0];
-            n = moves<P>(list, -1);
+            n = moves<M, P>(list, -1);
             assert(list[0] == first);
             for (int k = 1; k < n && list[0] != first; ++k) std::swap(list[0], list[k]);
         }
     }
-    rel = keepRunsWhole(searched, tried, h_[seat], live_ | takingCard());
+    rel = keepRunsWhole<M>(searched, tried, h_[seat], live_ | takingCard());
     return best;
 }
 
+template <Mode M>
 int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     ++nodes_;
     const CardSet all = live_;
@@ -488,16 +505,16 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         uint8_t cards[4];
         for (int i = 0; i < 4; ++i) cards[i] = static_cast<uint8_t>(std::countr_zero(h_[(leader_ + i) & 3]));
         const int w = winningIndex(cards, 4, trump_);
-        rel = trickRelevance(cards, w);
+        rel = trickRelevance<M>(cards, w);
         HeldState s = hs_;
-        const bool ace = mode_ == Mode::AceRule && valueOf(cards[w]) == kAce;
-        return creditHand(mode_, s, (leader_ + w) & 3, ace, 0);
+        const bool ace = M == Mode::AceRule && valueOf(cards[w]) == kAce;
+        return creditHand(M, s, (leader_ + w) & 3, ace, 0);
     }
 
     // Bounds known without searching, each with the cards it read.
     int lo, hi;
     CardSet loReads = 0, hiReads = 0;
-    if (mode_ == Mode::SingleSir) {
+    if constexpr (M == Mode::SingleSir) {
         const CardSet trumps = suitSet(trump_);
         Sure ownSure = sureHands(h_[0], h_[2], h_[1] | h_[3], trumps);
         Sure theirSure = sureHands(h_[1], h_[3], h_[0] | h_[2], trumps);
@@ -529,7 +546,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         // A seat holding the highest trumps collects piles with them: its side gets those
         // hands, the other side at most all the rest.
         int holder = 0;
-        const Sure tops = topTrumpPiles(h_, mode_, trump_, left, hs_, holder);
+        const Sure tops = topTrumpPiles(h_, M, trump_, left, hs_, holder);
         if (tops.hands > 0) {
             const int sure = 2 * tops.hands - (hs_.held + left);
             if (ownSide(holder)) {
@@ -544,7 +561,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         // the latest recorded win is its own, two otherwise. Whatever follows, its side keeps
         // that pile against all the hands after it going the other way.
         // Looked for only where it would settle the search.
-        const Sure streak = pairStreak(h_, mode_, trump_, leader_, hs_, ownSide(leader_) ? beta : -alpha);
+        const Sure streak = pairStreak(h_, M, trump_, leader_, hs_, ownSide(leader_) ? beta : -alpha);
         if (streak.hands > 0 && streak.hands <= left) {
             const int sure = hs_.held + streak.hands - (left - streak.hands);
             if (ownSide(leader_) && sure > lo) {
@@ -556,7 +573,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
             }
         }
     }
-    const int stake = mode_ == Mode::SingleSir ? left : hs_.held + left;
+    const int stake = M == Mode::SingleSir ? left : hs_.held + left;
     if (lo >= beta) {
         rel = loReads;
         return lo;
@@ -578,15 +595,15 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     // A suit's live cards, in the 13 low bits.
     auto lane = [all](int s) { return (all >> (s * 16 + 2)) & 0x1FFF; };
     uint64_t aces = 0;
-    if (mode_ == Mode::AceRule)
+    if constexpr (M == Mode::AceRule)
         for (int s = 0; s < 4; ++s) aces |= (all >> (s * 16 + kAce) & 1) << s;
     // Of the record, only what the hands to come read. In DoubleSir that is the latest winner, if
     // any. In AceRule a record of two entries drops its older one at the next win unread, while
     // the ace checks read a lone entry against the next: there the count and the latest count.
     const Record& r = hs_.record;
-    const bool latestOnly = r.n == 2 || (mode_ == Mode::DoubleSir && r.n > 0);
+    const bool latestOnly = r.n == 2 || (M == Mode::DoubleSir && r.n > 0);
     const int from = latestOnly ? r.n - 1 : 0;
-    const int count = mode_ == Mode::DoubleSir ? std::min<int>(r.n, 1) : r.n;
+    const int count = M == Mode::DoubleSir ? std::min<int>(r.n, 1) : r.n;
     const uint64_t restA = uint64_t(leader_) | uint64_t(trump_ - 1) << 2 | uint64_t(count) << 4;
     uint64_t restB = aces;
     for (int i = from; i < r.n; ++i) restB |= uint64_t(r.seat[i] | r.ace[i] << 2) << (4 + 3 * (i - from));
@@ -633,7 +650,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     // A horizon search's values are estimates: they stay out of the table, which holds exact
     // bounds only.
     if (!stopAt_)
-        for (int i = 0; i < used; ++i) {
+        for (int i = used - 1; i >= 0; --i) {
             const Entry& e = bucket[i];
             if (!matches(e)) continue;
             matched = true;
@@ -654,9 +671,9 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
                 if (loEntry && hi > alpha) loReads = cardsOf(loEntry->relevant);
                 if (hiEntry && lo < beta) hiReads = cardsOf(hiEntry->relevant);
                 rel = lo >= beta ? loReads : hi <= alpha ? hiReads : loReads | hiReads;
-                // The entry that settled it moves to the front, out of the way of eviction.
+                // The entry that settled it moves to the newest end, out of the way of eviction.
                 const int v = lo >= beta ? lo : hi;
-                std::rotate(bucket, bucket + i, bucket + i + 1);
+                std::rotate(bucket + i, bucket + i + 1, bucket + used);
                 return v;
             }
         }
@@ -665,13 +682,13 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     // Where no entry gave a lead, the first entry of the same shape that does not match gives
     // its own: positions of one shape differ only in who holds which cards, and their best leads
     // often agree.
-    for (int i = 0; i < used && hint < 0 && !stopAt_; ++i)
+    for (int i = used - 1; i >= 0 && hint < 0 && !stopAt_; --i)
         if (bucket[i].shape == shape && !ownersMatch(bucket[i])) {
             hint = leadOf(bucket[i]);
             break;
         }
     uint8_t list[13];
-    const int n = moves<0>(list, hint);
+    const int n = moves<M, 0>(list, hint);
     const bool maxing = ownSide(leader_);
     int best = maxing ? -kInf : kInf;
     int bestMove = list[0];
@@ -681,8 +698,8 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         tried |= CardSet{1} << list[i];
         if (answered >> list[i] & 1) continue;
         CardSet childRel = 0;
-        const int v = playCard<0>(list[i], al, be, childRel);
-        answered |= answeredBy(list[i], childRel, h_[leader_]);
+        const int v = playCard<M, 0>(list[i], al, be, childRel);
+        answered |= answeredBy<M>(list[i], childRel, h_[leader_]);
         if (maxing ? v > best : v < best) {
             best = v;
             bestMove = list[i];
@@ -699,7 +716,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         }
         searched |= childRel;
     }
-    rel = keepRunsWhole(searched, tried, h_[leader_], all);
+    rel = keepRunsWhole<M>(searched, tried, h_[leader_], all);
     if (stopAt_ || aborted_) return best;
 
     // The entry keeps what the search proved, on the cards it read. The bounds from before
@@ -724,22 +741,21 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     // It can only be an entry that matched before the search, since every position below has
     // fewer cards, so without one there is nothing to look for.
     Entry* slot = nullptr;
-    for (int i = 0; i < used_[index] && !slot && matched; ++i)
+    for (int i = used_[index] - 1; i >= 0 && !slot && matched; --i)
         if (bucket[i].relevant == relevant && bucket[i].held == hs_.held && matches(bucket[i])) slot = &bucket[i];
     if (!slot) {
-        // Otherwise a new entry goes in front: into the first free place while there is one, or
-        // in place of the entry of the smallest subtree of the eight longest unused, the longest
-        // unused first among equals.
-        int victim = used_[index];
-        if (victim < kWays) {
-            ++used_[index];
+        // Otherwise a new entry goes at the newest end: into the next free place while there is
+        // one, or in place of the entry of the smallest subtree of the eight longest unused, the
+        // longest unused first among equals.
+        if (used_[index] < kWays) {
+            slot = &bucket[used_[index]++];
         } else {
-            victim = kWays - 1;
-            for (int i = kWays - 1; i >= kWays - 8; --i)
+            int victim = 0;
+            for (int i = 1; i < 8; ++i)
                 if (bucket[i].depth < bucket[victim].depth) victim = i;
+            std::rotate(bucket + victim, bucket + victim + 1, bucket + kWays);
+            slot = &bucket[kWays - 1];
         }
-        std::rotate(bucket, bucket + victim, bucket + victim + 1);
-        slot = bucket;
     }
     slot->shape = shape;
     slot->owners[0] = keyA;
@@ -778,14 +794,15 @@ int Solver::closeIn(int guess, Test test) {
     return lo;
 }
 
+template <Mode M>
 int Solver::exactAfter(int bit, int guess, CardSet& read) {
     return closeIn(guess, [&](int alpha, int beta, CardSet& rel) {
         int v;
         switch (played_) {
-            case 0: v = playCard<0>(bit, alpha, beta, rel); break;
-            case 1: v = playCard<1>(bit, alpha, beta, rel); break;
-            case 2: v = playCard<2>(bit, alpha, beta, rel); break;
-            default: v = playCard<3>(bit, alpha, beta, rel); break;
+            case 0: v = playCard<M, 0>(bit, alpha, beta, rel); break;
+            case 1: v = playCard<M, 1>(bit, alpha, beta, rel); break;
+            case 2: v = playCard<M, 2>(bit, alpha, beta, rel); break;
+            default: v = playCard<M, 3>(bit, alpha, beta, rel); break;
         }
         read |= rel;
         return v;
@@ -793,25 +810,32 @@ int Solver::exactAfter(int bit, int guess, CardSet& read) {
 }
 
 // The search of the loaded position, from whichever seat of the hand is to play.
+template <Mode M>
 int Solver::searchHere(int alpha, int beta, CardSet& rel) {
     switch (played_) {
-        case 0: return trickStart(alpha, beta, rel);
-        case 1: return search<1>(alpha, beta, rel);
-        case 2: return search<2>(alpha, beta, rel);
-        default: return search<3>(alpha, beta, rel);
+        case 0: return trickStart<M>(alpha, beta, rel);
+        case 1: return search<M, 1>(alpha, beta, rel);
+        case 2: return search<M, 2>(alpha, beta, rel);
+        default: return search<M, 3>(alpha, beta, rel);
     }
 }
 
 int Solver::value(const Position& p) {
+    return withMode(p.mode, [&](auto m) { return valueIn<decltype(m)::value>(p); });
+}
+
+template <Mode M>
+int Solver::valueIn(const Position& p) {
     load(p);
     return p.own - p.opponents +
-           closeIn(firstGuess(), [&](int alpha, int beta, CardSet& rel) { return searchHere(alpha, beta, rel); });
+           closeIn(firstGuess<M>(), [&](int alpha, int beta, CardSet& rel) { return searchHere<M>(alpha, beta, rel); });
 }
 
 // Where the null-window tests start: the value guessed from the cards (see kGuessWeights). Tests
 // near the exact value cost the most, so a closer first guess saves whole tests.
+template <Mode M>
 int Solver::firstGuess() const {
-    const GuessWeights& w = kGuessWeights[int(mode_)];
+    const GuessWeights& w = kGuessWeights[int(M)];
     const int stake = handsLeft() + hs_.held;
     const int own = strength(h_[0] | h_[2], trump_), theirs = strength(h_[1] | h_[3], trump_);
     const CardSet trumps = suitSet(trump_);
@@ -837,6 +861,11 @@ int Solver::estimate(int lo, int hi, int left) const {
 }
 
 CardValues Solver::analyze(const Position& p, int horizon, uint64_t nodeLimit) {
+    return withMode(p.mode, [&](auto m) { return analyzeIn<decltype(m)::value>(p, horizon, nodeLimit); });
+}
+
+template <Mode M>
+CardValues Solver::analyzeIn(const Position& p, int horizon, uint64_t nodeLimit) {
     load(p);
     nodeLimit_ = nodeLimit ? nodes_ + nodeLimit : 0;
     const int hands = handsLeft();
@@ -844,19 +873,19 @@ CardValues Solver::analyze(const Position& p, int horizon, uint64_t nodeLimit) {
     CardValues out;
     out.seat = p.toPlay();
     const CardSet legal = p.legal();
-    const CardSet reps = representatives(legal, h_[out.seat]);
+    const CardSet reps = representatives<M>(legal, h_[out.seat]);
     // Each card takes the value of the lowest card of its group of equals.
     int repValue[64];
-    int guess = firstGuess();
+    int guess = firstGuess<M>();
     CardSet answered = 0;
     for (CardSet r = reps; r && !aborted_; r &= r - 1) {
         const int c = std::countr_zero(r);
         if (answered >> c & 1) continue;
         CardSet read = 0;
-        guess = repValue[c] = exactAfter(c, guess, read);
+        guess = repValue[c] = exactAfter<M>(c, guess, read);
         // Every test's bound holds for the cards its search answers for: they share the value.
         // Those below it have theirs already.
-        const CardSet same = answeredBy(c, read, h_[out.seat]) & reps & aboveAll(CardSet{1} << c);
+        const CardSet same = answeredBy<M>(c, read, h_[out.seat]) & reps & aboveAll(CardSet{1} << c);
         for (CardSet a = same; a; a &= a - 1) repValue[std::countr_zero(a)] = repValue[c];
         answered |= same;
     }

@@ -56,12 +56,14 @@ class Solver {
     void dropFromKey(int seat, int bit);
     // Each search also says which cards decided its result: in each suit, every live card at or
     // above the lowest card of `rel` in that suit. Equal positions below that level share it.
-    // P, where it is a template parameter, is the count of cards of the hand in progress already
-    // played: each seat of the hand gets code of its own, with no tests of the count.
-    template <int P>
+    // The search is built once per mode M, so that no node tests the mode. P, where it is a
+    // template parameter, is the count of cards of the hand in progress already played: each
+    // seat of the hand gets code of its own, with no tests of the count.
+    template <Mode M, int P>
     int search(int alpha, int beta, CardSet& rel);
+    template <Mode M>
     int trickStart(int alpha, int beta, CardSet& rel);
-    template <int P>
+    template <Mode M, int P>
     int playCard(int bit, int alpha, int beta, CardSet& rel);
     // The hands still to finish, the one in progress among them.
     int handsLeft() const { return (std::popcount(live_) + played_ + 3) / 4; }
@@ -69,36 +71,46 @@ class Solver {
     CardSet takingCard() const {
         return played_ ? CardSet{1} << trick_[taking_] : 0;
     }
+    template <Mode M>
     CardSet trickRelevance(const uint8_t* cards, int winnerIndex) const;
+    template <Mode M>
     CardSet answeredBy(int card, CardSet childRel, CardSet hand) const;
+    template <Mode M>
     CardSet keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet live) const;
     template <class Test>
     int closeIn(int guess, Test test);
+    template <Mode M>
+    int valueIn(const Position& p);
+    template <Mode M>
+    CardValues analyzeIn(const Position& p, int horizon, uint64_t nodeLimit);
+    template <Mode M>
     int searchHere(int alpha, int beta, CardSet& rel);
     // The exact value after the card, with the cards every test of it read added to `read`.
+    template <Mode M>
     int exactAfter(int bit, int guess, CardSet& read);
     int estimate(int lo, int hi, int left) const;
+    template <Mode M>
     int firstGuess() const;
-    template <int P>
+    template <Mode M, int P>
     int moves(uint8_t* out, int hint) const;
     template <int P>
     CardSet keptOf(CardSet cards) const;
     template <int P>
     bool partnerKeeps() const;
-    template <int P>
+    template <Mode M, int P>
     int followerFirst() const;
+    template <Mode M>
     CardSet representatives(CardSet legal, CardSet hand) const;
 
     std::vector<Entry> table_;
     // Per bucket, how many of its entries are in use: those are its first ones, the most
-    // recently used first.
+    // recently used last, so that a new entry goes in without moving the others.
     std::vector<uint8_t> used_;
     uint64_t mask_ = 0;
     Mode tableMode_ = Mode::SingleSir;
 
     CardSet h_[4] = {};
     CardSet live_ = 0;  // the cards still in the seats' hands
-    Mode mode_ = Mode::SingleSir;
     int trump_ = 1;
     int leader_ = 0, played_ = 0;
     uint8_t trick_[4] = {};

@@ -116,7 +116,7 @@ inline Sure throughPartner(const CardSet* h, int seat, int trump, int more) {
     for (int s = 1; s <= 4 && !any; ++s) any = (tops & suitSet(s)) && (h[seat] & suitSet(s));
     if (!any) return {};
     Sure sure = cashable(h, partner, trump, false, more);
-    int entry = -1;  // of such suits, the one whose count read the fewest cards
+    int entry = -1;  // of such suits, the one whose read card is the highest bit: in a suit, the fewest cards read
     for (int s = 0; s < 4; ++s)
         if (sure.share[s] && (h[seat] & suitSet(s + 1)) && (entry < 0 || sure.read[s] > sure.read[entry])) entry = s;
     if (entry < 0) return {};
