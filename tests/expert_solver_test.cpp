@@ -378,4 +378,31 @@ TEST(ExpertSureHands, AboveOthersReadsEachSuitOnItsOwn) {
     }
 }
 
+// Trumps below an opposing trump still make sure of hands: each opposing trump above them spoils
+// one hand at most. The read card is the lowest trump the count rests on.
+TEST(ExpertSureHands, TrumpsBelowAnOpposingTrumpCountLessTheTrumpsAboveThem) {
+    auto trumps = [](std::initializer_list<int> values) {
+        CardSet s = 0;
+        for (int v : values) s |= cardSet(1, v);
+        return s;
+    };
+    const struct {
+        CardSet mine0, mine1, theirs;
+        int need, hands;
+        CardSet read;
+    } cases[] = {
+        {trumps({13, 12, 11}), 0, trumps({kAce}), 5, 2, trumps({11})},
+        {trumps({13, 12, 11}), 0, trumps({kAce}), 1, 1, trumps({11})},
+        {trumps({13, 12, 3}), 0, trumps({kAce, 2}), 5, 2, trumps({3})},  // the 2 spoils nothing
+        {trumps({12, 3}), 0, trumps({kAce, 13}), 5, 0, 0},
+        {trumps({kAce, 2}), trumps({13}), trumps({12, 11}), 5, 1, trumps({kAce})},  // one seat's, never both
+        {trumps({5, 4}), trumps({9}), 0, 5, 2, 0},  // no opposing trumps: the lengths alone
+    };
+    for (const auto& c : cases) {
+        const Sure sure = sureHands(c.mine0, c.mine1, c.theirs | cardSet(2, kAce), suitSet(1), c.need);
+        EXPECT_EQ(sure.hands, c.hands) << c.mine0 << " " << c.mine1 << " vs " << c.theirs;
+        EXPECT_EQ(sure.reads, c.read) << c.mine0 << " " << c.mine1 << " vs " << c.theirs;
+    }
+}
+
 }  // namespace

@@ -516,10 +516,10 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     CardSet loReads = 0, hiReads = 0;
     if constexpr (M == Mode::SingleSir) {
         const CardSet trumps = suitSet(trump_);
-        Sure ownSure = sureHands(h_[0], h_[2], h_[1] | h_[3], trumps);
-        Sure theirSure = sureHands(h_[1], h_[3], h_[0] | h_[2], trumps);
         // The hands each side needs for a cut.
         const int ownNeed = (beta + left + 1) / 2, theirNeed = (left - alpha + 1) / 2;
+        Sure ownSure = sureHands(h_[0], h_[2], h_[1] | h_[3], trumps, ownNeed);
+        Sure theirSure = sureHands(h_[1], h_[3], h_[0] | h_[2], trumps, theirNeed);
         // The leader's own winners, or its partner's where it can lead to them, may make its side
         // sure of more; counted only where the hands a cut needs are not sure already.
         Sure& leaders = ownSide(leader_) ? ownSure : theirSure;

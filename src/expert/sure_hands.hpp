@@ -46,14 +46,33 @@ struct Sure {
     }
 };
 
-// Seats 0 and 2 are sure of at least as many hands as either of them holds trumps above every
-// trump of the other side: each such trump takes the hand it is played to.
-inline Sure sureHands(CardSet mine0, CardSet mine1, CardSet theirs, CardSet trumps) {
+// A side is sure of hands from the trumps of either of its seats: of that seat's trumps at or
+// above a card r, each takes the hand it is played to unless an opposing trump above it falls on
+// that hand, and each opposing trump above r can spoil one such hand at most. So it is sure of its
+// trumps from r up less the opposing trumps above r. Two cards r find the most nearly always: the
+// lowest above every opposing trump, and the seat's lowest trump. No more than `need` hands are
+// claimed; of equal counts the higher r wins, which reads fewer owners.
+inline Sure sureHands(CardSet mine0, CardSet mine1, CardSet theirs, CardSet trumps, int need) {
     const CardSet t = theirs & trumps;
-    const CardSet above = trumps & aboveAll(t);
-    const CardSet top0 = mine0 & above, top1 = mine1 & above;
-    const CardSet counted = std::popcount(top0) >= std::popcount(top1) ? top0 : top1;
-    return {std::popcount(counted), counted && t ? counted & -counted : 0};
+    int best = 0;
+    CardSet read = 0;
+    auto consider = [&](int sure, CardSet card) {
+        sure = std::min(sure, need);
+        if (sure > best || (sure == best && card > read)) {
+            best = sure;
+            read = card;
+        }
+    };
+    // Two values of r serve nearly always: just above every opposing trump, and the seat's lowest.
+    for (CardSet m : {mine0 & trumps, mine1 & trumps}) {
+        if (!m) continue;
+        const CardSet top = m & aboveAll(t);
+        if (top) consider(std::popcount(top), top & -top);
+        const CardSet low = m & -m;
+        consider(std::popcount(m) - std::popcount(t & ~((low << 1) - 1)), low);
+    }
+    // With no opposing trumps the seats' lengths alone make sure of them.
+    return {best, best > 0 && t ? read : 0};
 }
 
 // The cards of `mine` above every card of `others` in their suit, all four suits at once: each
