@@ -557,19 +557,19 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
                 hiReads = tops.reads;
             }
         }
-        // A leader who can take the next hands in a row collects the pile: one more win when
-        // the latest recorded win is its own, two otherwise. Whatever follows, its side keeps
-        // that pile against all the hands after it going the other way.
-        // Looked for only where it would settle the search.
-        const Sure streak = pairStreak(h_, M, trump_, leader_, hs_, ownSide(leader_) ? beta : -alpha);
-        if (streak.hands > 0 && streak.hands <= left) {
-            const int sure = hs_.held + streak.hands - (left - streak.hands);
-            if (ownSide(leader_) && sure > lo) {
-                lo = sure;
-                loReads = streak.reads;
-            } else if (!ownSide(leader_) && -sure < hi) {
-                hi = -sure;
-                hiReads = streak.reads;
+        // A leader who takes the next hands in a row collects piles with them. Looked for only
+        // where it would settle the search.
+        const bool ownLeads = ownSide(leader_);
+        if (ownLeads ? lo < beta : hi > alpha) {
+            const RunBound run = runOfWins(h_, M, trump_, leader_, hs_, left, ownLeads ? beta : -alpha);
+            if (run.found) {
+                if (ownLeads) {
+                    lo = run.value;
+                    loReads = run.reads;
+                } else {
+                    hi = -run.value;
+                    hiReads = run.reads;
+                }
             }
         }
     }

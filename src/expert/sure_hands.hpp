@@ -143,40 +143,64 @@ inline Sure throughPartner(const CardSet* h, int seat, int trump, int more) {
     return sure;
 }
 
-// How many hands the leader must take in a row, from the top of its own cards, to collect the
-// pile, with the cards that make sure of it; 0 when its cards do not, or when that pile, against
-// every hand after it going the other way, makes its side sure of less than `cutAt`. Counted
-// only where the first hands' special rules cannot apply.
-inline Sure pairStreak(const CardSet* h, Mode mode, int trump, int leader, const HeldState& held, int cutAt) {
-    const CardSet all = h[0] | h[1] | h[2] | h[3];
-    const int left = std::popcount(all) >> 2;
-    if (left > 11) return {};
-    const Record& r = held.record;
-    const int need = r.n > 0 && r.seat[r.n - 1] == leader ? 1 : 2;
-    // What the pile makes sure of is known before any card is read.
-    if (held.held + need - (left - need) < cutAt) return {};
-    Sure streak = cashable(h, leader, trump, true, need - 1);
-    if (streak.hands < need) return {};
-    streak = streak.part(need);
+// A bound on what a run of wins brings the side of the seat on lead: the seat takes hands in a
+// row from the top of its own cards, each credited as the mode credits it, and the hands after
+// the run, with the pile it leaves, may all go the other way. In AceRule a win with an ace does
+// not collect, so the seat's aces (one a suit at most, where it holds it among the cards it
+// counts) go where a card other than an ace would collect no more, unless two aces in a row would
+// wipe the record. The best bound over the run's lengths, in (its side - the other side) over the
+// hands to come, with the cards read; none where no length reaches `cutAt`.
+struct RunBound {
+    bool found = false;
+    int value = 0;
+    CardSet reads = 0;
+};
+
+inline RunBound runOfWins(const CardSet* h, Mode mode, int trump, int leader, const HeldState& held, int left,
+                          int cutAt) {
+    if (held.held + left < cutAt) return {};
+    // A run of k wins leaves its side at most held + k - (left - k), or everything when k = left.
+    const int shortest = std::max(1, (cutAt + left - held.held + 1) / 2);
+    Sure run = cashable(h, leader, trump, true, std::min(shortest, left) - 1);
+    if (run.hands < std::min(shortest, left)) return {};
+    int aces = 0;
     if (mode == Mode::AceRule) {
-        // The collecting win must not be made with an ace: the leader needs a winner other
-        // than an ace in a suit the opponents cannot trump at once.
-        const CardSet mine = h[leader], rest = all & ~mine, trumps = suitSet(trump);
-        const CardSet o1 = h[(leader + 1) & 3], o3 = h[(leader + 3) & 3], partner = h[(leader + 2) & 3];
-        bool plain = false;
-        for (int s = 1; s <= 4 && !plain; ++s) {
-            const CardSet lane = suitSet(s);
-            const CardSet o = rest & lane;
-            const CardSet top = mine & lane & aboveAll(o);
-            auto mayTrump = [&](CardSet other) { return (other & trumps) && !(other & lane); };
-            const bool ruffed = s != trump && (mayTrump(o1) || mayTrump(o3) || mayTrump(partner));
-            const CardSet plainTop = top & ~cardSet(s, kAce);
-            plain = plainTop && !ruffed;
-            if (plain && o) streak.reads |= CardSet{1} << highBit(plainTop);
+        // In a suit where it counts its ace, the seat plays its winners below the ace instead
+        // where it has enough of them, reading one card further down.
+        const CardSet mine = h[leader];
+        const CardSet tops = aboveOthers(mine, (h[0] | h[1] | h[2] | h[3]) & ~mine);
+        for (int s = 1; s <= 4; ++s) {
+            const int share = run.share[s - 1];
+            if (!share || !(mine >> cardBit(s, kAce) & 1)) continue;
+            CardSet below = tops & suitSet(s) & ~cardSet(s, kAce);
+            if (std::popcount(below) < share) {
+                ++aces;
+                continue;
+            }
+            for (int k = std::popcount(below) - share; k > 0; --k) below &= below - 1;
+            if (run.read[s - 1]) run.read[s - 1] = below & -below;
         }
-        if (!plain) return {};
+        run.reads = run.read[0] | run.read[1] | run.read[2] | run.read[3];
     }
-    return streak;
+    int plain = run.hands - aces;
+    const int sign = ownSide(leader) ? 1 : -1;
+    HeldState state = held;
+    int credited = 0, best = -100;
+    for (int j = 1; j <= run.hands; ++j) {
+        const int cardsLeft = left - j;
+        bool ace = plain == 0;
+        if (aces > 0 && plain > 0) {
+            HeldState withAce = state, withPlain = state;
+            const int a = sign * creditHand(mode, withAce, leader, true, cardsLeft);
+            const int b = sign * creditHand(mode, withPlain, leader, false, cardsLeft);
+            ace = a >= b && (withAce.record.n > 0 || withAce.held == 0);
+        }
+        credited += sign * creditHand(mode, state, leader, ace, cardsLeft);
+        (ace ? aces : plain) -= 1;
+        best = std::max(best, j == left ? credited : credited - (left - j) - state.held);
+    }
+    if (best < cutAt) return {};
+    return {true, best, run.reads};
 }
 
 // The hands that the seat holding the highest trumps surely collects: the first hand it plays
