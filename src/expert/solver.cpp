@@ -466,7 +466,6 @@ int Solver::search(int alpha, int beta, CardSet& rel) {
         if (answered >> list[i] & 1) continue;
         CardSet childRel = 0;
         const int v = playCard<M, P>(list[i], alpha, beta, childRel);
-        answered |= answeredBy<M>(list[i], childRel, h_[seat]);
         if (maxing) {
             best = std::max(best, v);
             alpha = std::max(alpha, best);
@@ -478,6 +477,7 @@ int Solver::search(int alpha, int beta, CardSet& rel) {
             rel = childRel;  // the cut holds on this card alone
             return best;
         }
+        answered |= answeredBy<M>(list[i], childRel, h_[seat]);
         searched |= childRel;
         if (i == 0) {
             // The full order, with the card tried first kept in front: the same card unless
@@ -699,7 +699,6 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         if (answered >> list[i] & 1) continue;
         CardSet childRel = 0;
         const int v = playCard<M, 0>(list[i], al, be, childRel);
-        answered |= answeredBy<M>(list[i], childRel, h_[leader_]);
         if (maxing ? v > best : v < best) {
             best = v;
             bestMove = list[i];
@@ -714,6 +713,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
             tried = 0;
             break;
         }
+        answered |= answeredBy<M>(list[i], childRel, h_[leader_]);
         searched |= childRel;
     }
     rel = keepRunsWhole<M>(searched, tried, h_[leader_], all);
@@ -770,11 +770,12 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
 }
 
 // The exact value by null-window tests, the first at `guess`; `test(alpha, beta, rel)` searches
-// one window. While one side of the value is still open the tests step away from the bound known,
-// twice as far each time; then they halve what is left between the bounds.
+// one window. While one side of the value is still open each test goes just past the bound the
+// last one returned; then they halve what is left between the bounds. Longer steps overshoot: in
+// the held modes most tests close to the value cost about as much as the two that settle it.
 template <class Test>
 int Solver::closeIn(int guess, Test test) {
-    int lo = -kInf, hi = kInf, beta = guess, step = 1;
+    int lo = -kInf, hi = kInf, beta = guess;
     while (!aborted_) {
         CardSet rel = 0;
         const int g = test(beta - 1, beta, rel);
@@ -784,12 +785,11 @@ int Solver::closeIn(int guess, Test test) {
             lo = g;
         if (lo >= hi) break;
         if (hi == kInf)
-            beta = lo + step;
+            beta = lo + 1;
         else if (lo == -kInf)
-            beta = hi + 1 - step;
+            beta = hi;
         else
             beta = lo + (hi - lo + 1) / 2;
-        step *= 2;
     }
     return lo;
 }
