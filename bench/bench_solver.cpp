@@ -1,8 +1,11 @@
 // The open-hand solver on random deals from the first lead, one core: the time to the exact value
 // of the deal, and to the value of every card the leader may lead, per mode, as median and
 // upper percentiles (the leader names the trump from its cards as a classic caller would).
-// With fewer than 13 cards a seat, the deal is an ending of that many cards a seat.
-//   bench_solver [deals per mode, default 30: a full deal can take a minute] [seed] [cards a seat, default 13]
+// With fewer than 13 cards a seat, the deal is an ending of that many cards a seat. Each deal is
+// solved `repeats` times, each from a cleared table, and its fastest time counts: on a shared
+// machine other work only ever adds time.
+//   bench_solver [deals per mode, default 30: a full deal can take a minute] [seed]
+//                [cards a seat, default 13] [repeats, default 1]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -53,27 +56,36 @@ int main(int argc, char** argv) {
     const int deals = argc > 1 ? std::atoi(argv[1]) : 30;
     const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     const int perSeat = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 13) : 13;
+    const int repeats = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
     const char* names[] = {"SingleSir", "DoubleSir", "AceRule"};
-    std::printf("%d deals a mode, %d cards a seat, times in ms: median / 90th / 99th percentile / max\n", deals,
-                perSeat);
+    std::printf("%d deals a mode, %d cards a seat, fastest of %d, times in ms: median / 90th / 99th percentile / max\n",
+                deals, perSeat, repeats);
     for (Mode mode : {Mode::SingleSir, Mode::DoubleSir, Mode::AceRule}) {
         Random random(seed);
         std::vector<double> valueMs, allMs;
         Solver solver;
         for (int d = 0; d < deals; ++d) {
             const Position p = randomDeal(random, mode, perSeat);
-            solver.clear();  // each deal from a cold table, as the first decision of a game
-            auto t0 = std::chrono::steady_clock::now();
-            volatile int v = solver.value(p);
-            (void)v;
-            auto t1 = std::chrono::steady_clock::now();
-            solver.clear();
-            auto t2 = std::chrono::steady_clock::now();
-            volatile int best = solver.analyze(p).best();
-            (void)best;
-            auto t3 = std::chrono::steady_clock::now();
-            valueMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            allMs.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+            // Each solve from a cold table, as the first decision of a game.
+            auto fastest = [&](auto solve) {
+                double ms = 1e300;
+                for (int r = 0; r < repeats; ++r) {
+                    solver.clear();
+                    const auto t0 = std::chrono::steady_clock::now();
+                    solve();
+                    const auto t1 = std::chrono::steady_clock::now();
+                    ms = std::min(ms, std::chrono::duration<double, std::milli>(t1 - t0).count());
+                }
+                return ms;
+            };
+            valueMs.push_back(fastest([&] {
+                volatile int v = solver.value(p);
+                (void)v;
+            }));
+            allMs.push_back(fastest([&] {
+                volatile int best = solver.analyze(p).best();
+                (void)best;
+            }));
         }
         const Figures a = figures(valueMs), b = figures(allMs);
         std::printf("%-10s value of the deal   %8.2f %8.2f %8.2f %8.2f\n", names[int(mode)], a.median, a.p90,
