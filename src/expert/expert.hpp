@@ -12,8 +12,9 @@ struct ExpertOptions {
     int samples = 40;
     // A decision deals no further samples once its solves have searched this many positions,
     // after at least `minSamples`: the first exact decisions of a game can cost many times
-    // the others. Counted in positions, not time, so that a decision stays reproducible.
-    uint64_t nodeBudget = 6'000'000;
+    // the others. Counted in positions, not time, so that a decision stays reproducible; this
+    // many keep the slowest decisions, which run past it by an aborted solve, inside a turn gap.
+    uint64_t nodeBudget = 5'000'000;
     int minSamples = 6;
     // Deals are solved exactly once the seat to play holds at most this many cards; before
     // that, `horizon` hands ahead and estimated beyond (a full early solve costs seconds).
