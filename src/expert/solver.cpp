@@ -543,34 +543,27 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     } else {
         lo = -(hs_.held + left);
         hi = hs_.held + left;
+        // What the side of `seat` is sure of, as (its side - the other side), bounds one end.
+        auto claim = [&](int seat, int sure, CardSet reads) {
+            if (ownSide(seat) && sure > lo) {
+                lo = sure;
+                loReads = reads;
+            } else if (!ownSide(seat) && -sure < hi) {
+                hi = -sure;
+                hiReads = reads;
+            }
+        };
         // A seat holding the highest trumps collects piles with them: its side gets those
         // hands, the other side at most all the rest.
         int holder = 0;
         const Sure tops = topTrumpPiles(h_, M, trump_, left, hs_, holder);
-        if (tops.hands > 0) {
-            const int sure = 2 * tops.hands - (hs_.held + left);
-            if (ownSide(holder)) {
-                lo = sure;
-                loReads = tops.reads;
-            } else {
-                hi = -sure;
-                hiReads = tops.reads;
-            }
-        }
+        if (tops.hands > 0) claim(holder, 2 * tops.hands - (hs_.held + left), tops.reads);
         // A leader who takes the next hands in a row collects piles with them. Looked for only
         // where it would settle the search.
         const bool ownLeads = ownSide(leader_);
         if (ownLeads ? lo < beta : hi > alpha) {
             const RunBound run = runOfWins(h_, M, trump_, leader_, hs_, left, ownLeads ? beta : -alpha);
-            if (run.found) {
-                if (ownLeads) {
-                    lo = run.value;
-                    loReads = run.reads;
-                } else {
-                    hi = -run.value;
-                    hiReads = run.reads;
-                }
-            }
+            if (run.found) claim(leader_, run.value, run.reads);
         }
     }
     const int stake = M == Mode::SingleSir ? left : hs_.held + left;

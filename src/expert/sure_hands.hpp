@@ -86,6 +86,12 @@ inline CardSet aboveOthers(CardSet mine, CardSet others) {
     return mine & ~below;
 }
 
+// The top `n` cards of `cards` (all of them where it has no more).
+inline CardSet topCards(CardSet cards, int n) {
+    for (int k = std::popcount(cards) - n; k > 0; --k) cards &= cards - 1;
+    return cards;
+}
+
 // Hands the seat on lead can take one after another from the top: in each suit its cards above
 // every other card of that suit, in a side suit no more rounds than an opponent holding trumps
 // can follow. It keeps the lead while it cashes them, so they add up over the suits.
@@ -112,8 +118,7 @@ inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = fa
             if (seatItself && (partner & trumps)) count = std::min(count, std::popcount(partner & lane));
         }
         if (count && o) {
-            CardSet counted = m;  // the top `count` of the seat's cards
-            for (int k = std::popcount(m) - count; k > 0; --k) counted &= counted - 1;
+            const CardSet counted = topCards(m, count);
             sure.read[s - 1] = counted & -counted;
         }
         sure.reads |= sure.read[s - 1];
@@ -160,9 +165,9 @@ inline RunBound runOfWins(const CardSet* h, Mode mode, int trump, int leader, co
                           int cutAt) {
     if (held.held + left < cutAt) return {};
     // A run of k wins leaves its side at most held + k - (left - k), or everything when k = left.
-    const int shortest = std::max(1, (cutAt + left - held.held + 1) / 2);
-    Sure run = cashable(h, leader, trump, true, std::min(shortest, left) - 1);
-    if (run.hands < std::min(shortest, left)) return {};
+    const int shortest = std::min(left, std::max(1, (cutAt + left - held.held + 1) / 2));
+    Sure run = cashable(h, leader, trump, true, shortest - 1);
+    if (run.hands < shortest) return {};
     int aces = 0;
     if (mode == Mode::AceRule) {
         // In a suit where it counts its ace, the seat plays its winners below the ace instead
@@ -172,13 +177,13 @@ inline RunBound runOfWins(const CardSet* h, Mode mode, int trump, int leader, co
         for (int s = 1; s <= 4; ++s) {
             const int share = run.share[s - 1];
             if (!share || !(mine >> cardBit(s, kAce) & 1)) continue;
-            CardSet below = tops & suitSet(s) & ~cardSet(s, kAce);
+            const CardSet below = tops & suitSet(s) & ~cardSet(s, kAce);
             if (std::popcount(below) < share) {
                 ++aces;
                 continue;
             }
-            for (int k = std::popcount(below) - share; k > 0; --k) below &= below - 1;
-            if (run.read[s - 1]) run.read[s - 1] = below & -below;
+            const CardSet played = topCards(below, share);
+            if (run.read[s - 1]) run.read[s - 1] = played & -played;
         }
         run.reads = run.read[0] | run.read[1] | run.read[2] | run.read[3];
     }
@@ -188,14 +193,12 @@ inline RunBound runOfWins(const CardSet* h, Mode mode, int trump, int leader, co
     int credited = 0, best = -100;
     for (int j = 1; j <= run.hands; ++j) {
         const int cardsLeft = left - j;
-        bool ace = plain == 0;
-        if (aces > 0 && plain > 0) {
-            HeldState withAce = state, withPlain = state;
-            const int a = sign * creditHand(mode, withAce, leader, true, cardsLeft);
-            const int b = sign * creditHand(mode, withPlain, leader, false, cardsLeft);
-            ace = a >= b && (withAce.record.n > 0 || withAce.held == 0);
-        }
-        credited += sign * creditHand(mode, state, leader, ace, cardsLeft);
+        HeldState withAce = state;
+        const int a = aces > 0 ? sign * creditHand(mode, withAce, leader, true, cardsLeft) : 0;
+        const int b = plain > 0 ? sign * creditHand(mode, state, leader, false, cardsLeft) : 0;
+        const bool ace = plain == 0 || (aces > 0 && a >= b && (withAce.record.n > 0 || withAce.held == 0));
+        if (ace) state = withAce;
+        credited += ace ? a : b;
         (ace ? aces : plain) -= 1;
         best = std::max(best, j == left ? credited : credited - (left - j) - state.held);
     }
