@@ -3,7 +3,8 @@
 // upper percentiles (the leader names the trump from its cards as a classic caller would).
 // With fewer than 13 cards a seat, the deal is an ending of that many cards a seat. Each deal is
 // solved `repeats` times, each from a cleared table, and its fastest time counts: on a shared
-// machine other work only ever adds time.
+// machine other work only ever adds time. The positions searched, the same on every machine and
+// in every run, show what a change to the search did where the times are too noisy to.
 //   bench_solver [deals per mode, default 30: a full deal can take a minute] [seed]
 //                [cards a seat, default 13] [repeats, default 1]
 #include <algorithm>
@@ -58,41 +59,46 @@ int main(int argc, char** argv) {
     const int perSeat = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 13) : 13;
     const int repeats = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
     const char* names[] = {"SingleSir", "DoubleSir", "AceRule"};
-    std::printf("%d deals a mode, %d cards a seat, fastest of %d, times in ms: median / 90th / 99th percentile / max\n",
+    std::printf("%d deals a mode, %d cards a seat, fastest of %d, times in ms: median / 90th / 99th percentile / max,"
+                " then the median of positions searched\n",
                 deals, perSeat, repeats);
     for (Mode mode : {Mode::SingleSir, Mode::DoubleSir, Mode::AceRule}) {
         Random random(seed);
-        std::vector<double> valueMs, allMs;
+        std::vector<double> valueMs, allMs, valueNodes, allNodes;
         Solver solver;
         for (int d = 0; d < deals; ++d) {
             const Position p = randomDeal(random, mode, perSeat);
             // Each solve from a cold table, as the first decision of a game.
-            auto fastest = [&](auto solve) {
-                double ms = 1e300;
+            auto fastest = [&](std::vector<double>& ms, std::vector<double>& nodes, auto solve) {
+                double best = 1e300;
+                uint64_t searched = 0;
                 for (int r = 0; r < repeats; ++r) {
                     solver.clear();
+                    const uint64_t before = solver.nodes();
                     const auto t0 = std::chrono::steady_clock::now();
                     solve();
                     const auto t1 = std::chrono::steady_clock::now();
-                    ms = std::min(ms, std::chrono::duration<double, std::milli>(t1 - t0).count());
+                    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
+                    searched = solver.nodes() - before;
                 }
-                return ms;
+                ms.push_back(best);
+                nodes.push_back(double(searched));
             };
-            valueMs.push_back(fastest([&] {
+            fastest(valueMs, valueNodes, [&] {
                 volatile int v = solver.value(p);
                 (void)v;
-            }));
-            allMs.push_back(fastest([&] {
+            });
+            fastest(allMs, allNodes, [&] {
                 volatile int best = solver.analyze(p).best();
                 (void)best;
-            }));
+            });
         }
         const Figures a = figures(valueMs), b = figures(allMs);
-        std::printf("%-10s value of the deal   %8.2f %8.2f %8.2f %8.2f\n", names[int(mode)], a.median, a.p90,
-                    a.p99, a.max);
+        std::printf("%-10s value of the deal   %8.2f %8.2f %8.2f %8.2f %10.0f\n", names[int(mode)], a.median, a.p90,
+                    a.p99, a.max, figures(valueNodes).median);
         std::fflush(stdout);
-        std::printf("%-10s every first lead    %8.2f %8.2f %8.2f %8.2f\n", names[int(mode)], b.median, b.p90,
-                    b.p99, b.max);
+        std::printf("%-10s every first lead    %8.2f %8.2f %8.2f %8.2f %10.0f\n", names[int(mode)], b.median, b.p90,
+                    b.p99, b.max, figures(allNodes).median);
         std::fflush(stdout);
     }
 }
