@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
         Solver solver;
         for (int d = 0; d < deals; ++d) {
             const Position p = randomDeal(random, mode, perSeat);
-            // Each solve from a cold table, as the first decision of a game.
-            auto fastest = [&](std::vector<double>& ms, std::vector<double>& nodes, auto solve) {
+            // Each solve from a cold table, as the first decision of a game. Keeps the fastest
+            // time and the positions searched, which every repeat shares.
+            auto measure = [&](std::vector<double>& ms, std::vector<double>& nodes, auto solve) {
                 double best = 1e300;
                 uint64_t searched = 0;
                 for (int r = 0; r < repeats; ++r) {
@@ -84,11 +85,11 @@ int main(int argc, char** argv) {
                 ms.push_back(best);
                 nodes.push_back(double(searched));
             };
-            fastest(valueMs, valueNodes, [&] {
+            measure(valueMs, valueNodes, [&] {
                 volatile int v = solver.value(p);
                 (void)v;
             });
-            fastest(allMs, allNodes, [&] {
+            measure(allMs, allNodes, [&] {
                 volatile int best = solver.analyze(p).best();
                 (void)best;
             });
