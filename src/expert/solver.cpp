@@ -672,14 +672,11 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         }
 
     const int a = std::max(alpha, lo), b = std::min(beta, hi);
-    // Where no entry gave a lead, the first entry of the same shape that does not match gives
-    // its own: positions of one shape differ only in who holds which cards, and their best leads
-    // often agree.
+    // Where no entry gave a lead, the newest entry of the same shape that does not match and
+    // holds one gives its own: positions of one shape differ only in who holds which cards, and
+    // their best leads often agree.
     for (int i = used - 1; i >= 0 && hint < 0 && !stopAt_; --i)
-        if (bucket[i].shape == shape && !ownersMatch(bucket[i])) {
-            hint = leadOf(bucket[i]);
-            break;
-        }
+        if (bucket[i].shape == shape && !ownersMatch(bucket[i])) hint = leadOf(bucket[i]);
     uint8_t list[13];
     const int n = moves<M, 0>(list, hint);
     const bool maxing = ownSide(leader_);
@@ -721,9 +718,14 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         newLo = best;
     else
         newLo = newHi = best;
-    const int s = suitOf(bestMove);
-    const CardSet above = all & suitSet(s) & ~((CardSet{2} << bestMove) - 1);
-    const uint8_t move = static_cast<uint8_t>((s - 1) << 4 | std::popcount(above));
+    // The best lead is kept only where it reached the window: where every lead fell short, the
+    // one that fell least short is no better a first try than any other.
+    uint8_t move = kNoMove;
+    if (maxing ? best > a : best < b) {
+        const int s = suitOf(bestMove);
+        const CardSet above = all & suitSet(s) & ~((CardSet{2} << bestMove) - 1);
+        move = static_cast<uint8_t>((s - 1) << 4 | std::popcount(above));
+    }
 
     uint16_t relevant = 0;
     for (int s2 = 0; s2 < 4; ++s2) {
