@@ -238,8 +238,9 @@ TEST(ExpertSolver, AgreesWithMinimaxOnRandomEndingsOfEveryMode) {
     }
 }
 
-// Endings that once misled the solver, from a cleared table.
-TEST(ExpertSolver, AgreesWithMinimaxOnEndingsThatOnceMisledIt) {
+// Endings that once misled the solver, or where a bound holds only through the order of the
+// cards it counts, from a cleared table.
+TEST(ExpertSolver, AgreesWithMinimaxOnEndingsThatTestItsBounds) {
     using Cards = std::vector<std::pair<int, int>>;  // (suit, value)
     struct Ending {
         Mode mode;
@@ -277,6 +278,15 @@ TEST(ExpertSolver, AgreesWithMinimaxOnEndingsThatOnceMisledIt) {
          {Cards{{1, 3}, {2, 7}, {3, 9}, {4, 6}}, Cards{{2, 9}, {2, 11}, {4, 2}, {4, 14}},
           Cards{{1, 6}, {1, 14}, {2, 4}, {3, 2}}, Cards{{1, 10}, {1, 12}, {3, 10}, {4, 9}}},
          3, {}, 0, 0},
+        // In Ace Rule the holder of the trump ace and king collects the pile with both: the
+        // king first where its latest win was with an ace (the ace first would wipe the
+        // record), else the ace first (the king first would collect one hand and leave one).
+        {Mode::AceRule, 1, 0, {},
+         {Cards{{1, 14}, {1, 13}}, Cards{{2, 5}, {2, 9}}, Cards{{3, 4}, {3, 6}}, Cards{{4, 7}, {4, 8}}},
+         2, {{0, 14}}, 5, 4},
+        {Mode::AceRule, 1, 0, {},
+         {Cards{{1, 14}, {1, 13}}, Cards{{2, 5}, {2, 9}}, Cards{{3, 4}, {3, 6}}, Cards{{4, 7}, {4, 8}}},
+         2, {{0, 9}}, 5, 4},
     };
     for (const Ending& e : endings) {
         Brute b{e.mode, e.trump, {}, {}, e.leader, {}, e.held, e.own, e.opp};

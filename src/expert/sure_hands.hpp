@@ -210,12 +210,13 @@ inline RunBound runOfWins(const CardSet* h, Mode mode, int trump, int leader, co
 // one of them it wins, and it leads the next at once, two wins in a row that collect the pile.
 // So each two of those trumps collect at least two hands. One fewer where the latest recorded
 // win is already the seat's and the pile is empty: its first win then collects that hand alone.
-// The seat goes to `seat`. Counted only past the first hands, which the record treats apart,
-// and in AceRule, where a win with an ace does not collect, only once the trump ace is gone.
+// The seat goes to `seat`. Counted only past the first hands, which the record treats apart
+// (in AceRule the first two). There a win with an ace does not collect, and two wins with aces
+// in a row by one seat wipe the record, but the seat can order its top trumps so that neither
+// spoils a pair: the trump ace first, unless its latest win was with an ace, then the ace second.
 inline Sure topTrumpPiles(const CardSet* h, Mode mode, int trump, int left, const HeldState& held, int& seat) {
     const CardSet trumps = (h[0] | h[1] | h[2] | h[3]) & suitSet(trump);
-    if (std::popcount(trumps) < 2 || left > 12) return {};
-    if (mode == Mode::AceRule && (left > 10 || (trumps & cardSet(trump, kAce)))) return {};
+    if (std::popcount(trumps) < 2 || left > (mode == Mode::AceRule ? 10 : 12)) return {};
     const int top = highBit(trumps);
     seat = int(h[1] >> top & 1) | int(h[2] >> top & 1) * 2 | int(h[3] >> top & 1) * 3;
     const CardSet others = trumps & ~h[seat];
