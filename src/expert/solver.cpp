@@ -843,7 +843,11 @@ int Solver::firstGuess() const {
     }
     const double guess = w.share * stake * (own - theirs) / (own + theirs) + w.lead * (ownSide(leader_) ? 1 : -1) +
                          w.trumpAce * trumpAce + w.voids * voids + w.longestTrumps * (longest[0] - longest[1]);
-    return std::clamp(static_cast<int>(std::floor(guess + 0.5)), -stake, stake);
+    const int g = std::clamp(static_cast<int>(std::floor(guess + 0.5)), -stake, stake);
+    // In Ace Rule nearly half the deals end with one side taking everything: a guess within
+    // three of that is tried at the end itself.
+    if (M == Mode::AceRule && stake - std::abs(g) <= 3) return g > 0 ? stake : -stake;
+    return g;
 }
 
 // The side's share of the strength left (high cards and trumps), applied to what is still to be
