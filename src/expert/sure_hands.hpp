@@ -211,9 +211,9 @@ inline RunBound runOfWins(const CardSet* h, Mode mode, int trump, int leader, co
 // So each two of those trumps collect at least two hands. One fewer where the latest recorded
 // win is already the seat's and the pile is empty: its first win then collects that hand alone.
 // The seat goes to `seat`. Counted only past the first hands, which the record treats apart
-// (in AceRule the first two). There a win with an ace does not collect, and two wins with aces
-// in a row by one seat wipe the record, but the seat can order its top trumps so that neither
-// spoils a pair: the trump ace first, unless its latest win was with an ace, then the ace second.
+// (in AceRule the first two). In AceRule a win with an ace does not collect, and two wins with
+// aces in a row by one seat wipe the record, but the seat can order its top trumps so that
+// neither spoils a pair: the trump ace first, or second where its latest win was with an ace.
 inline Sure topTrumpPiles(const CardSet* h, Mode mode, int trump, int left, const HeldState& held, int& seat) {
     const CardSet trumps = (h[0] | h[1] | h[2] | h[3]) & suitSet(trump);
     if (std::popcount(trumps) < 2 || left > (mode == Mode::AceRule ? 10 : 12)) return {};
