@@ -636,6 +636,10 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         return c;
     };
     int hint = -1;
+    // Where no matching entry gives a lead, the newest entry of the same shape that does not match
+    // and holds one gives its own: positions of one shape differ only in who holds which cards,
+    // and their best leads often agree.
+    int shapeHint = -1;
     // The entries whose bounds are the best so far; their cards are read only once one settles it.
     const Entry* loEntry = nullptr;
     const Entry* hiEntry = nullptr;
@@ -645,7 +649,11 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     if (!stopAt_)
         for (int i = used - 1; i >= 0; --i) {
             const Entry& e = bucket[i];
-            if (!matches(e)) continue;
+            if (e.shape != shape) continue;
+            if (!ownersMatch(e)) {
+                if (shapeHint < 0) shapeHint = leadOf(e);
+                continue;
+            }
             matched = true;
             // A bound an entry improves now rests on that entry's cards alone.
             // An entry of another held pile bounds this one within the difference: on any line of
@@ -672,11 +680,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         }
 
     const int a = std::max(alpha, lo), b = std::min(beta, hi);
-    // Where no entry gave a lead, the newest entry of the same shape that does not match and
-    // holds one gives its own: positions of one shape differ only in who holds which cards, and
-    // their best leads often agree.
-    for (int i = used - 1; i >= 0 && hint < 0 && !stopAt_; --i)
-        if (bucket[i].shape == shape && !ownersMatch(bucket[i])) hint = leadOf(bucket[i]);
+    if (hint < 0) hint = shapeHint;
     uint8_t list[13];
     const int n = moves<M, 0>(list, hint);
     const bool maxing = ownSide(leader_);
