@@ -643,7 +643,8 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     // The entries whose bounds are the best so far; their cards are read only once one settles it.
     const Entry* loEntry = nullptr;
     const Entry* hiEntry = nullptr;
-    bool matched = false;  // whether any entry matched, so that one may be this one's place
+    // Whether an entry of the same held pile matched, so that one may be this one's place.
+    bool samePileMatched = false;
     // A horizon search's values are estimates: they stay out of the table, which holds exact
     // bounds only.
     if (!stopAt_)
@@ -654,7 +655,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
                 if (shapeHint < 0) shapeHint = leadOf(e);
                 continue;
             }
-            matched = true;
+            samePileMatched |= e.held == hs_.held;
             // A bound an entry improves now rests on that entry's cards alone.
             // An entry of another held pile bounds this one within the difference: on any line of
             // play the pile's extra hands go to one side or stay uncredited.
@@ -737,10 +738,10 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         if (relLane) relevant |= uint16_t(std::popcount(lane(s2) >> std::countr_zero(relLane)) << (4 * s2));
     }
     // The search below may have moved or replaced entries: look again for this one's place.
-    // It can only be an entry that matched before the search, since every position below has
-    // fewer cards, so without one there is nothing to look for.
+    // It can only be an entry of the same held pile that matched before the search, since every
+    // position below has fewer cards, so without one there is nothing to look for.
     Entry* slot = nullptr;
-    for (int i = used_[index] - 1; i >= 0 && !slot && matched; --i)
+    for (int i = used_[index] - 1; i >= 0 && !slot && samePileMatched; --i)
         if (bucket[i].relevant == relevant && bucket[i].held == hs_.held && matches(bucket[i])) slot = &bucket[i];
     if (!slot) {
         // Otherwise a new entry goes at the newest end: into the next free place while there is
