@@ -388,14 +388,16 @@ TEST(ExpertSureHands, AboveOthersReadsEachSuitOnItsOwn) {
     }
 }
 
+// Cards of the first suit, the trump in these cases.
+CardSet trumps(std::initializer_list<int> values) {
+    CardSet s = 0;
+    for (int v : values) s |= cardSet(1, v);
+    return s;
+}
+
 // Trumps below an opposing trump still make sure of hands: each opposing trump above them spoils
 // one hand at most. The read card is the lowest trump the count rests on.
 TEST(ExpertSureHands, TrumpsBelowAnOpposingTrumpCountLessTheTrumpsAboveThem) {
-    auto trumps = [](std::initializer_list<int> values) {
-        CardSet s = 0;
-        for (int v : values) s |= cardSet(1, v);
-        return s;
-    };
     const struct {
         CardSet mine0, mine1, theirs;
         int need, hands;
@@ -412,6 +414,31 @@ TEST(ExpertSureHands, TrumpsBelowAnOpposingTrumpCountLessTheTrumpsAboveThem) {
         const Sure sure = sureHands(c.mine0, c.mine1, c.theirs | cardSet(2, kAce), suitSet(1), c.need);
         EXPECT_EQ(sure.hands, c.hands) << c.mine0 << " " << c.mine1 << " vs " << c.theirs;
         EXPECT_EQ(sure.reads, c.read) << c.mine0 << " " << c.mine1 << " vs " << c.theirs;
+    }
+}
+
+// A seat whose top trumps outnumber every other seat's trumps wins the last hand; as many is not
+// enough. The read card is the lowest of the trumps the count rests on, none where no other seat
+// holds a trump (the lengths say so).
+TEST(ExpertSureHands, TheLastHandGoesToTheSeatWhoseTopTrumpsOutnumberTheOthers) {
+    const struct {
+        std::array<CardSet, 4> hands;
+        int seat;
+        CardSet reads;
+    } cases[] = {
+        {{trumps({5}), trumps({kAce, 13, 12}), trumps({3}), 0}, 1, trumps({12})},
+        {{trumps({5}), trumps({kAce, 13, 4}), trumps({3}), 0}, -1, 0},       // the 5 is above its third
+        {{trumps({kAce, 13}), trumps({12}), 0, trumps({11})}, -1, 0},        // two against two
+        {{trumps({kAce, 13, 12, 2}), trumps({11}), 0, trumps({10})}, 0, trumps({12})},
+        {{0, 0, trumps({5, 4}), 0}, 2, 0},
+        {{0, 0, 0, 0}, -1, 0},
+    };
+    for (const auto& c : cases) {
+        CardSet hands[4];
+        for (int s = 0; s < 4; ++s) hands[s] = c.hands[size_t(s)] | cardSet(2 + s % 3, 2 + s);  // side cards play no part
+        CardSet reads = 0;
+        EXPECT_EQ(lastHandTaker(hands, 1, reads), c.seat) << c.hands[0] << " " << c.hands[1];
+        if (c.seat >= 0) EXPECT_EQ(reads, c.reads) << c.hands[0] << " " << c.hands[1];
     }
 }
 

@@ -512,6 +512,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     }
 
     // Bounds known without searching, each with the cards it read.
+    const int stake = M == Mode::SingleSir ? left : hs_.held + left;
     int lo, hi;
     CardSet loReads = 0, hiReads = 0;
     if constexpr (M == Mode::SingleSir) {
@@ -541,8 +542,8 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         loReads = ownSure.reads;
         hiReads = theirSure.reads;
     } else {
-        lo = -(hs_.held + left);
-        hi = hs_.held + left;
+        lo = -stake;
+        hi = stake;
         // What the side of `seat` is sure of, as (its side - the other side), bounds one end.
         auto claim = [&](int seat, int sure, CardSet reads) {
             if (ownSide(seat) && sure > lo) {
@@ -557,7 +558,7 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
         // hands, the other side at most all the rest.
         int holder = 0;
         const Sure tops = topTrumpPiles(h_, M, trump_, left, hs_, holder);
-        if (tops.hands > 0) claim(holder, 2 * tops.hands - (hs_.held + left), tops.reads);
+        if (tops.hands > 0) claim(holder, 2 * tops.hands - stake, tops.reads);
         // A leader who takes the next hands in a row collects piles with them. Looked for only
         // where it would settle the search.
         const bool ownLeads = ownSide(leader_);
@@ -565,8 +566,13 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
             const RunBound run = runOfWins(h_, M, trump_, leader_, hs_, left, ownLeads ? beta : -alpha);
             if (run.found) claim(leader_, run.value, run.reads);
         }
+        // Where a side needs everything, the other side's seat sure of the last hand denies it.
+        if ((alpha >= stake - 1 && hi > alpha) || (beta <= 1 - stake && lo < beta)) {
+            CardSet reads = 0;
+            const int taker = lastHandTaker(h_, trump_, reads);
+            if (taker >= 0) claim(taker, 1 - stake, reads);
+        }
     }
-    const int stake = M == Mode::SingleSir ? left : hs_.held + left;
     if (lo >= beta) {
         rel = loReads;
         return lo;
@@ -658,14 +664,21 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
             samePileMatched |= e.held == hs_.held;
             // A bound an entry improves now rests on that entry's cards alone.
             // An entry of another held pile bounds this one within the difference: on any line of
-            // play the pile's extra hands go to one side or stay uncredited.
-            const int d = std::abs(int(e.held) - int(hs_.held));
-            if (e.lower - d > lo) {
-                lo = e.lower - d;
+            // play the pile's extra hands go to one side or stay uncredited. Whether a side takes
+            // everything does not depend on the pile, which only joins the first collection: an
+            // entry that proved it, or ruled it out, says as much here.
+            int eLo = e.lower, eHi = e.upper;
+            if constexpr (M != Mode::SingleSir) {
+                const int d = std::abs(int(e.held) - int(hs_.held)), entryStake = e.held + left;
+                eLo = e.lower >= entryStake ? stake : e.lower > -entryStake ? std::max(e.lower - d, 1 - stake) : e.lower - d;
+                eHi = e.upper <= -entryStake ? -stake : e.upper < entryStake ? std::min(e.upper + d, stake - 1) : e.upper + d;
+            }
+            if (eLo > lo) {
+                lo = eLo;
                 loEntry = &e;
             }
-            if (e.upper + d < hi) {
-                hi = e.upper + d;
+            if (eHi < hi) {
+                hi = eHi;
                 hiEntry = &e;
             }
             if (hint < 0) hint = leadOf(e);
