@@ -96,7 +96,7 @@ inline CardSet topCards(CardSet cards, int n) {
 // every other card of that suit, in a side suit no more rounds than an opponent holding trumps
 // can follow. It keeps the lead while it cashes them, so they add up over the suits.
 // With `seatItself`, the hands must go to the seat itself, not merely its side, so a partner
-// who could trump them counts like an opponent. Where its top cards could not make more than
+// who could trump them counts like an opponent. Where it could not make more than
 // `more` hands, none are counted: the caller has as many already.
 inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = false, int more = 0) {
     const CardSet mine = h[seat];
@@ -108,23 +108,23 @@ inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = fa
     Sure sure;
     for (int s = 1; s <= 4; ++s) {
         const CardSet lane = suitSet(s);
-        const CardSet m = mine & lane;
-        if (!m) continue;
-        const CardSet o = rest & lane;
         int count = std::popcount(tops & lane);
-        if (s != trump) {
+        if (count && s != trump) {
             if (o1 & trumps) count = std::min(count, std::popcount(o1 & lane));
             if (o3 & trumps) count = std::min(count, std::popcount(o3 & lane));
             if (seatItself && (partner & trumps)) count = std::min(count, std::popcount(partner & lane));
         }
-        if (count && o) {
-            const CardSet counted = topCards(m, count);
-            sure.read[s - 1] = counted & -counted;
-        }
-        sure.reads |= sure.read[s - 1];
         sure.share[s - 1] = static_cast<int8_t>(count);
         sure.hands += count;
     }
+    // The cards read are found only where the count is of use.
+    if (sure.hands <= more) return {};
+    for (int s = 1; s <= 4; ++s)
+        if (sure.share[s - 1] && (rest & suitSet(s))) {
+            const CardSet counted = topCards(mine & suitSet(s), sure.share[s - 1]);
+            sure.read[s - 1] = counted & -counted;
+            sure.reads |= sure.read[s - 1];
+        }
     return sure;
 }
 
