@@ -417,19 +417,19 @@ TEST(ExpertSureHands, TrumpsBelowAnOpposingTrumpCountLessTheTrumpsAboveThem) {
     }
 }
 
-// A seat whose top trumps outnumber every other seat's trumps wins the last hand; as many is not
-// enough. The read card is the lowest of the trumps the count rests on, none where no other seat
-// holds a trump (the lengths say so).
-TEST(ExpertSureHands, TheLastHandGoesToTheSeatWhoseTopTrumpsOutnumberTheOthers) {
+// The holder of the highest trump wins the last hand where it holds more trumps than all other
+// seats together; as many is not enough, nor a longer holding below another seat's top trump.
+// The read card is the highest trump, none where no other seat holds a trump (the lengths say so).
+TEST(ExpertSureHands, TheLastHandGoesToTheHolderOfTheTopTrumpWithMostTrumps) {
     const struct {
         std::array<CardSet, 4> hands;
         int seat;
         CardSet reads;
     } cases[] = {
-        {{trumps({5}), trumps({kAce, 13, 12}), trumps({3}), 0}, 1, trumps({12})},
-        {{trumps({5}), trumps({kAce, 13, 4}), trumps({3}), 0}, -1, 0},       // the 5 is above its third
-        {{trumps({kAce, 13}), trumps({12}), 0, trumps({11})}, -1, 0},        // two against two
-        {{trumps({kAce, 13, 12, 2}), trumps({11}), 0, trumps({10})}, 0, trumps({12})},
+        {{trumps({5}), trumps({kAce, 13, 12}), trumps({3}), 0}, 1, trumps({kAce})},
+        {{trumps({5}), trumps({kAce, 4, 2}), trumps({3}), 0}, 1, trumps({kAce})},  // its lower trumps follow the leads
+        {{trumps({kAce, 13}), trumps({12}), 0, trumps({11})}, -1, 0},              // two against two
+        {{trumps({kAce}), trumps({13, 12, 11, 2}), 0, 0}, -1, 0},
         {{0, 0, trumps({5, 4}), 0}, 2, 0},
         {{0, 0, 0, 0}, -1, 0},
     };

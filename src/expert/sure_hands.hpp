@@ -231,23 +231,21 @@ inline Sure topTrumpPiles(const CardSet* h, Mode mode, int trump, int left, cons
     return {2 * pairs - (alone ? 1 : 0), counted & -counted};
 }
 
-// The seat sure to win the last hand, if any: one whose trumps above every other seat's trumps
-// outnumber those. It keeps them back, playing lower trumps first where trumps are led and other
-// cards where it leads: each trump led by another seat costs that seat one, and where it must lead
-// its top trumps, the others follow with theirs or it wins every hand left. Its side then takes
-// the last hand's pile, or leaves it uncredited, so the other side cannot take everything.
-// -1 for none; `reads` is the lowest trump read: the count of the others' trumps comes from the
-// seats' lengths.
+// The seat sure to win the last hand, if any: the holder of the highest trump, where it holds
+// more trumps than all other seats together. It keeps that trump to the end: where trumps are led
+// it plays a lower one, each such lead costing another seat one of theirs; where it must lead
+// with trumps alone it leads a lower one, which the others follow while they have any; where it
+// cannot follow it lets a card other than that trump go. Its side then takes the last hand's
+// pile, or leaves it uncredited, so the other side cannot take everything. -1 for none;
+// `reads` is the highest trump, whose owner it read (the counts come from the seats' lengths).
 inline int lastHandTaker(const CardSet* h, int trump, CardSet& reads) {
     const CardSet trumps = (h[0] | h[1] | h[2] | h[3]) & suitSet(trump);
     if (!trumps) return -1;
     const int top = highBit(trumps);
     const int seat = int(h[1] >> top & 1) | int(h[2] >> top & 1) * 2 | int(h[3] >> top & 1) * 3;
-    const int others = std::popcount(trumps & ~h[seat]);
-    // Its top `others + 1` trumps must be its own.
-    const CardSet needed = topCards(trumps, others + 1);
-    if ((needed & h[seat]) != needed || std::popcount(needed) <= others) return -1;
-    reads = others ? needed & -needed : 0;
+    const int mine = std::popcount(trumps & h[seat]), others = std::popcount(trumps) - mine;
+    if (mine <= others) return -1;
+    reads = others ? CardSet{1} << top : 0;
     return seat;
 }
 
