@@ -23,6 +23,17 @@ static_assert(kWays < 256, "a bucket's count of entries in use is a byte");
 // the bonus only got in the way.
 constexpr int kKillerBonus = 50;
 
+// A table entry's lower bound for the same cards with another held pile, `d` hands apart. On any
+// line of play the pile's extra hands go to one side or stay uncredited, so it bounds within the
+// difference. But whether a side takes everything does not depend on the pile, which only joins
+// the first collection: an entry that proved it, or ruled it out, says as much for any pile.
+// The upper bound is the same rule from the other side: -lowerForPile(-upper, ...).
+constexpr int lowerForPile(int lower, int entryStake, int stake, int d) {
+    if (lower >= entryStake) return stake;
+    if (lower > -entryStake) return std::max(lower - d, 1 - stake);
+    return lower - d;
+}
+
 // Bit extraction of a 13-bit lane by a 13-bit mask, from two small tables: the table key
 // keeps only the order of the remaining cards of a suit, not their ranks.
 // Depositing is the inverse: the low bits of x spread over the set bits of m.
@@ -663,15 +674,11 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
             }
             samePileMatched |= e.held == hs_.held;
             // A bound an entry improves now rests on that entry's cards alone.
-            // An entry of another held pile bounds this one within the difference: on any line of
-            // play the pile's extra hands go to one side or stay uncredited. Whether a side takes
-            // everything does not depend on the pile, which only joins the first collection: an
-            // entry that proved it, or ruled it out, says as much here.
             int eLo = e.lower, eHi = e.upper;
             if constexpr (M != Mode::SingleSir) {
                 const int d = std::abs(int(e.held) - int(hs_.held)), entryStake = e.held + left;
-                eLo = e.lower >= entryStake ? stake : e.lower > -entryStake ? std::max(e.lower - d, 1 - stake) : e.lower - d;
-                eHi = e.upper <= -entryStake ? -stake : e.upper < entryStake ? std::min(e.upper + d, stake - 1) : e.upper + d;
+                eLo = lowerForPile(e.lower, entryStake, stake, d);
+                eHi = -lowerForPile(-e.upper, entryStake, stake, d);
             }
             if (eLo > lo) {
                 lo = eLo;

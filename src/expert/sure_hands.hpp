@@ -96,8 +96,8 @@ inline CardSet topCards(CardSet cards, int n) {
 // every other card of that suit, in a side suit no more rounds than an opponent holding trumps
 // can follow. It keeps the lead while it cashes them, so they add up over the suits.
 // With `seatItself`, the hands must go to the seat itself, not merely its side, so a partner
-// who could trump them counts like an opponent. Where it could not make more than
-// `more` hands, none are counted: the caller has as many already.
+// who could trump them counts like an opponent. Where it could not make more than `more` hands,
+// none are counted: the caller has as many already.
 inline Sure cashable(const CardSet* h, int seat, int trump, bool seatItself = false, int more = 0) {
     const CardSet mine = h[seat];
     const CardSet rest = (h[0] | h[1] | h[2] | h[3]) & ~mine;
