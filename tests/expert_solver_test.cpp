@@ -417,9 +417,9 @@ TEST(ExpertSureHands, TrumpsBelowAnOpposingTrumpCountLessTheTrumpsAboveThem) {
     }
 }
 
-// The holder of the highest trump wins the last hand where it holds more trumps than all other
-// seats together; as many is not enough, nor a longer holding below another seat's top trump.
-// The read card is the highest trump, none where no other seat holds a trump (the lengths say so).
+// The holder of the highest trump wins the last hand where it holds more trumps than any other
+// seat; as many is not enough, nor a longer holding below another seat's top trump. The read
+// card is the highest trump, none where no other seat holds a trump (the lengths say so).
 TEST(ExpertSureHands, TheLastHandGoesToTheHolderOfTheTopTrumpWithMostTrumps) {
     const struct {
         std::array<CardSet, 4> hands;
@@ -427,8 +427,8 @@ TEST(ExpertSureHands, TheLastHandGoesToTheHolderOfTheTopTrumpWithMostTrumps) {
         CardSet reads;
     } cases[] = {
         {{trumps({5}), trumps({kAce, 13, 12}), trumps({3}), 0}, 1, trumps({kAce})},
-        {{trumps({5}), trumps({kAce, 4, 2}), trumps({3}), 0}, 1, trumps({kAce})},  // its lower trumps follow the leads
-        {{trumps({kAce, 13}), trumps({12}), 0, trumps({11})}, -1, 0},              // two against two
+        {{trumps({5, 6}), trumps({kAce, 4, 2}), trumps({3, 7}), 0}, 1, trumps({kAce})},  // two seats of two
+        {{trumps({kAce, 13}), trumps({12, 11}), 0, 0}, -1, 0},                            // two against two
         {{trumps({kAce}), trumps({13, 12, 11, 2}), 0, 0}, -1, 0},
         {{0, 0, trumps({5, 4}), 0}, 2, 0},
         {{0, 0, 0, 0}, -1, 0},

@@ -232,20 +232,23 @@ inline Sure topTrumpPiles(const CardSet* h, Mode mode, int trump, int left, cons
 }
 
 // The seat sure to win the last hand, if any: the holder of the highest trump, where it holds
-// more trumps than all other seats together. It keeps that trump to the end: where trumps are led
-// it plays a lower one, each such lead costing another seat one of theirs; where it must lead
-// with trumps alone it leads a lower one, which the others follow while they have any; where it
-// cannot follow it lets a card other than that trump go. Its side then takes the last hand's
-// pile, or leaves it uncredited, so the other side cannot take everything. -1 for none;
-// `reads` is the highest trump, whose owner it read (the counts come from the seats' lengths).
+// more trumps than any other seat. It keeps that trump to the end. A trump lead makes every seat
+// holding trumps play one, so the others can lead trumps no more often than the longest of them
+// holds trumps, and its lower trumps follow each of those leads; where it cannot follow a side
+// suit it lets a side card go; once it holds trumps alone it plays them from the lowest. Its side
+// then takes the last hand's pile, or leaves it uncredited, so the other side cannot take
+// everything. -1 for none; `reads` is the highest trump, whose owner it read (the lengths come
+// from the seats' shape).
 inline int lastHandTaker(const CardSet* h, int trump, CardSet& reads) {
     const CardSet trumps = (h[0] | h[1] | h[2] | h[3]) & suitSet(trump);
     if (!trumps) return -1;
     const int top = highBit(trumps);
     const int seat = int(h[1] >> top & 1) | int(h[2] >> top & 1) * 2 | int(h[3] >> top & 1) * 3;
-    const int mine = std::popcount(trumps & h[seat]), others = std::popcount(trumps) - mine;
-    if (mine <= others) return -1;
-    reads = others ? CardSet{1} << top : 0;
+    int longest = 0;
+    for (int other = 1; other < 4; ++other)
+        longest = std::max(longest, std::popcount(trumps & h[(seat + other) & 3]));
+    if (std::popcount(trumps & h[seat]) <= longest) return -1;
+    reads = longest ? CardSet{1} << top : 0;
     return seat;
 }
 
