@@ -86,6 +86,11 @@ inline CardSet aboveOthers(CardSet mine, CardSet others) {
     return mine & ~below;
 }
 
+// The seat holding card `bit`, which one of the four holds.
+inline int ownerOf(const CardSet* h, int bit) {
+    return int(h[1] >> bit & 1) | int(h[2] >> bit & 1) * 2 | int(h[3] >> bit & 1) * 3;
+}
+
 // The top `n` cards of `cards` (all of them where it has no more).
 inline CardSet topCards(CardSet cards, int n) {
     for (int k = std::popcount(cards) - n; k > 0; --k) cards &= cards - 1;
@@ -218,7 +223,7 @@ inline Sure topTrumpPiles(const CardSet* h, Mode mode, int trump, int left, cons
     const CardSet trumps = (h[0] | h[1] | h[2] | h[3]) & suitSet(trump);
     if (std::popcount(trumps) < 2 || left > (mode == Mode::AceRule ? 10 : 12)) return {};
     const int top = highBit(trumps);
-    seat = int(h[1] >> top & 1) | int(h[2] >> top & 1) * 2 | int(h[3] >> top & 1) * 3;
+    seat = ownerOf(h, top);
     const CardSet others = trumps & ~h[seat];
     const CardSet run = trumps & aboveAll(others);
     const int pairs = std::popcount(run) / 2;
@@ -243,7 +248,7 @@ inline int lastHandTaker(const CardSet* h, int trump, CardSet& reads) {
     const CardSet trumps = (h[0] | h[1] | h[2] | h[3]) & suitSet(trump);
     if (!trumps) return -1;
     const int top = highBit(trumps);
-    const int seat = int(h[1] >> top & 1) | int(h[2] >> top & 1) * 2 | int(h[3] >> top & 1) * 3;
+    const int seat = ownerOf(h, top);
     int longest = 0;
     for (int other = 1; other < 4; ++other)
         longest = std::max(longest, std::popcount(trumps & h[(seat + other) & 3]));
