@@ -287,6 +287,20 @@ TEST(ExpertSolver, AgreesWithMinimaxOnEndingsThatTestItsBounds) {
         {Mode::AceRule, 1, 0, {},
          {Cards{{1, 14}, {1, 13}}, Cards{{2, 5}, {2, 9}}, Cards{{3, 4}, {3, 6}}, Cards{{4, 7}, {4, 8}}},
          2, {{0, 9}}, 5, 4},
+        // A run of the partner's wins after the lead to one of them: only where the seat on lead
+        // holds a card of that suit; in Ace Rule with the partner's aces among the wins, and the
+        // first win with the ace where the suit has no other winner.
+        {Mode::DoubleSir, 2, 0, {},
+         {Cards{{1, 7}, {3, 12}, {3, 13}, {1, 8}}, Cards{{4, 3}, {2, 2}, {4, 9}, {3, 3}},
+          Cards{{4, 11}, {1, 4}, {1, 9}, {4, 2}}, Cards{{3, 10}, {2, 5}, {4, 7}, {2, 11}}},
+         2, {{1, 9}, {2, 9}}, 1, 6},
+        {Mode::AceRule, 2, 3, {},
+         {Cards{{2, 3}, {2, 11}, {2, 2}, {4, 12}}, Cards{{1, 11}, {3, 11}, {4, 14}, {3, 10}},
+          Cards{{2, 9}, {4, 7}, {4, 3}, {3, 3}}, Cards{{3, 12}, {3, 9}, {4, 9}, {2, 5}}},
+         5, {{2, 9}, {1, 14}}, 4, 0},
+        {Mode::AceRule, 2, 3, {{1, 11}, {2, 7}, {4, 8}},
+         {Cards{{4, 6}, {4, 4}}, Cards{{4, 2}, {4, 12}}, Cards{{2, 14}, {3, 8}, {4, 14}}, Cards{{3, 14}, {3, 5}}},
+         0, {{0, 9}}, 6, 4},
     };
     for (const Ending& e : endings) {
         Brute b{e.mode, e.trump, {}, {}, e.leader, {}, e.held, e.own, e.opp};
@@ -438,7 +452,9 @@ TEST(ExpertSureHands, TheLastHandGoesToTheHolderOfTheTopTrumpWithMostTrumps) {
         for (int s = 0; s < 4; ++s) hands[s] = c.hands[size_t(s)] | cardSet(2 + s % 3, 2 + s);  // side cards play no part
         CardSet reads = 0;
         EXPECT_EQ(lastHandTaker(hands, 1, reads), c.seat) << c.hands[0] << " " << c.hands[1];
-        if (c.seat >= 0) EXPECT_EQ(reads, c.reads) << c.hands[0] << " " << c.hands[1];
+        if (c.seat >= 0) {
+            EXPECT_EQ(reads, c.reads) << c.hands[0] << " " << c.hands[1];
+        }
     }
 }
 

@@ -700,6 +700,16 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
             }
         }
 
+    // A run of wins through the leader's partner settles the search less often than the table
+    // does, so it is looked for only where the table left the search open.
+    if constexpr (M != Mode::SingleSir) {
+        const bool ownLeads = ownSide(leader_);
+        const RunBound via = partnerRunOfWins(h_, M, trump_, leader_, hs_, left, ownLeads ? beta : -alpha);
+        if (via.found) {
+            rel = via.reads;
+            return ownLeads ? via.value : -via.value;
+        }
+    }
     const int a = std::max(alpha, lo), b = std::min(beta, hi);
     if (hint < 0) hint = shapeHint;
     uint8_t list[13];

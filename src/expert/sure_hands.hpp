@@ -166,49 +166,107 @@ struct RunBound {
     CardSet reads = 0;
 };
 
-inline RunBound runOfWins(const CardSet* h, Mode mode, int trump, int leader, const HeldState& held, int left,
-                          int cutAt) {
-    if (held.held + left < cutAt) return {};
-    // A run of k wins leaves its side at most held + k - (left - k), or everything when k = left.
-    const int shortest = std::min(left, std::max(1, (cutAt + left - held.held + 1) / 2));
-    Sure run = cashable(h, leader, trump, true, shortest - 1);
-    if (run.hands < shortest) return {};
-    int aces = 0;
-    if (mode == Mode::AceRule) {
-        // In a suit where it counts its ace, the seat plays its winners below the ace instead
-        // where it has enough of them, reading one card further down.
-        const CardSet mine = h[leader];
-        const CardSet tops = aboveOthers(mine, (h[0] | h[1] | h[2] | h[3]) & ~mine);
-        for (int s = 1; s <= 4; ++s) {
-            const int share = run.share[s - 1];
-            if (!share || !(mine >> cardBit(s, kAce) & 1)) continue;
-            const CardSet below = tops & suitSet(s) & ~cardSet(s, kAce);
-            if (std::popcount(below) < share) {
-                ++aces;
-                continue;
-            }
-            const CardSet played = topCards(below, share);
-            if (run.read[s - 1]) run.read[s - 1] = played & -played;
+// In AceRule, the suits (bit s - 1 for suit s) where one of the hands `run` counts for `seat` must be
+// won with the ace: in a suit where it counts its ace it plays its winners below the ace instead
+// where it has enough of them, reading one card further down. Elsewhere none.
+inline unsigned aceWins(const CardSet* h, Mode mode, int seat, Sure& run) {
+    if (mode != Mode::AceRule) return 0;
+    unsigned aces = 0;
+    const CardSet mine = h[seat];
+    const CardSet tops = aboveOthers(mine, (h[0] | h[1] | h[2] | h[3]) & ~mine);
+    for (int s = 1; s <= 4; ++s) {
+        const int share = run.share[s - 1];
+        if (!share || !(mine >> cardBit(s, kAce) & 1)) continue;
+        const CardSet below = tops & suitSet(s) & ~cardSet(s, kAce);
+        if (std::popcount(below) < share) {
+            aces |= 1u << (s - 1);
+            continue;
         }
-        run.reads = run.read[0] | run.read[1] | run.read[2] | run.read[3];
+        const CardSet played = topCards(below, share);
+        if (run.read[s - 1]) run.read[s - 1] = played & -played;
     }
-    int plain = run.hands - aces;
-    const int sign = ownSide(leader) ? 1 : -1;
-    HeldState state = held;
-    int credited = 0, best = -100;
-    for (int j = 1; j <= run.hands; ++j) {
+    run.reads = run.read[0] | run.read[1] | run.read[2] | run.read[3];
+    return aces;
+}
+
+// The best bound over a run of `seat`'s wins, `aces` of them with aces, after `done` hands it has
+// won already that credited `credited` to its side: at each length the hands after the run, with
+// the pile it leaves, may all go the other way.
+inline int bestOfRun(Mode mode, HeldState state, int seat, int left, int done, int credited, int aces, int plain) {
+    const int sign = ownSide(seat) ? 1 : -1;
+    int best = done == 0 ? -100 : done == left ? credited : credited - (left - done) - state.held;
+    const int last = done + aces + plain;
+    for (int j = done + 1; j <= last; ++j) {
         const int cardsLeft = left - j;
         HeldState withAce = state;
-        const int a = aces > 0 ? sign * creditHand(mode, withAce, leader, true, cardsLeft) : 0;
-        const int b = plain > 0 ? sign * creditHand(mode, state, leader, false, cardsLeft) : 0;
+        const int a = aces > 0 ? sign * creditHand(mode, withAce, seat, true, cardsLeft) : 0;
+        const int b = plain > 0 ? sign * creditHand(mode, state, seat, false, cardsLeft) : 0;
         const bool ace = plain == 0 || (aces > 0 && a >= b && (withAce.record.n > 0 || withAce.held == 0));
         if (ace) state = withAce;
         credited += ace ? a : b;
         (ace ? aces : plain) -= 1;
         best = std::max(best, j == left ? credited : credited - (left - j) - state.held);
     }
+    return best;
+}
+
+// The fewest wins in a row that can bring a side `cutAt`: a run of k wins leaves it at most
+// held + k - (left - k), or everything when k = left. 0 where no run can.
+inline int shortestRun(const HeldState& held, int left, int cutAt) {
+    if (held.held + left < cutAt) return 0;
+    return std::min(left, std::max(1, (cutAt + left - held.held + 1) / 2));
+}
+
+inline RunBound runOfWins(const CardSet* h, Mode mode, int trump, int leader, const HeldState& held, int left,
+                          int cutAt) {
+    const int shortest = shortestRun(held, left, cutAt);
+    if (!shortest) return {};
+    Sure run = cashable(h, leader, trump, true, shortest - 1);
+    if (run.hands < shortest) return {};
+    const int aces = std::popcount(aceWins(h, mode, leader, run));
+    const int best = bestOfRun(mode, held, leader, left, 0, 0, aces, run.hands - aces);
     if (best < cutAt) return {};
     return {true, best, run.reads};
+}
+
+// The same through the partner: the seat on lead leads a card of a suit in which the partner has
+// winners that cashable() counts, the partner takes that hand with one of them and, on lead,
+// takes the rest of those hands in a row. cashable() counts no more rounds of a suit than an
+// opponent holding trumps can follow, or than the seat on lead can follow where it holds trumps
+// itself, so the lead is followed as every later round is.
+inline RunBound partnerRunOfWins(const CardSet* h, Mode mode, int trump, int leader, const HeldState& held, int left,
+                                 int cutAt) {
+    const int shortest = shortestRun(held, left, cutAt);
+    if (!shortest) return {};
+    const int partner = (leader + 2) & 3;
+    // Most often the partner has too few winners, or none in a suit the seat on lead holds.
+    const CardSet tops = aboveOthers(h[partner], (h[0] | h[1] | h[2] | h[3]) & ~h[partner]);
+    if (std::popcount(tops) < shortest) return {};
+    // The suits the seat on lead can lead, as whole lanes.
+    CardSet leadable = 0;
+    for (int s = 1; s <= 4; ++s)
+        if (h[leader] & suitSet(s)) leadable |= suitSet(s);
+    if (!(tops & leadable)) return {};
+    Sure run = cashable(h, partner, trump, true, shortest - 1);
+    if (run.hands < shortest) return {};
+    const unsigned aceSuits = aceWins(h, mode, partner, run);
+    const int aces = std::popcount(aceSuits);
+    const int sign = ownSide(partner) ? 1 : -1;
+    RunBound out;
+    for (int s = 1; s <= 4; ++s) {
+        const int share = run.share[s - 1];
+        if (!share || !(leadable & suitSet(s))) continue;
+        const bool aceHere = aceSuits >> (s - 1) & 1;
+        for (const bool entryAce : {false, true}) {
+            if (entryAce ? !aceHere : share - (aceHere ? 1 : 0) < 1) continue;
+            HeldState state = held;
+            const int credited = sign * creditHand(mode, state, partner, entryAce, left - 1);
+            const int plain = run.hands - aces - (entryAce ? 0 : 1);
+            const int best = bestOfRun(mode, state, partner, left, 1, credited, aces - (entryAce ? 1 : 0), plain);
+            if (best >= cutAt && (!out.found || best > out.value)) out = {true, best, run.reads};
+        }
+    }
+    return out;
 }
 
 // The hands that the seat holding the highest trumps surely collects: the first hand it plays
