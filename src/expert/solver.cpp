@@ -879,9 +879,14 @@ int Solver::firstGuess() const {
     const double guess = w.share * stake * (own - theirs) / (own + theirs) + w.lead * (ownSide(leader_) ? 1 : -1) +
                          w.trumpAce * trumpAce + w.voids * voids + w.longestTrumps * (longest[0] - longest[1]);
     const int g = std::clamp(static_cast<int>(std::floor(guess + 0.5)), -stake, stake);
-    // In Ace Rule nearly half the deals end with one side taking everything: a guess within
-    // three of that is tried at the end itself.
-    if (M == Mode::AceRule && stake - std::abs(g) <= 3) return g > 0 ? stake : -stake;
+    // In the held modes many deals end with one side taking everything, nearly half in Ace Rule
+    // and two in five in Double Sir, and a test of a value short of that is often as costly as
+    // the test of the end itself: a guess within three of it in Ace Rule, within six in Double
+    // Sir, is tried at the end (the distances that made the fewest positions to search).
+    if constexpr (M != Mode::SingleSir) {
+        constexpr int toTheEnd = M == Mode::AceRule ? 3 : 6;
+        if (stake - std::abs(g) <= toTheEnd) return g > 0 ? stake : -stake;
+    }
     return g;
 }
 
