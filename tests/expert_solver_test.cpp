@@ -402,6 +402,20 @@ TEST(ExpertSureHands, AboveOthersReadsEachSuitOnItsOwn) {
     }
 }
 
+TEST(ExpertSureHands, SuitsOfFillsTheLanesOfTheSuitsHeld) {
+    EXPECT_EQ(suitsOf(0), 0u);
+    EXPECT_EQ(suitsOf(kFullPack), kFullPack);
+    EXPECT_EQ(suitsOf(cardSet(1, kAce) | cardSet(2, 2)), suitSet(1) | suitSet(2));  // no carry across lanes
+    std::mt19937_64 rng(6);
+    for (int round = 0; round < 2000; ++round) {
+        const CardSet hand = rng() & rng() & rng() & kFullPack;  // sparse, so that lanes are often empty
+        CardSet expected = 0;
+        for (int s = 1; s <= 4; ++s)
+            if (hand & suitSet(s)) expected |= suitSet(s);
+        ASSERT_EQ(suitsOf(hand), expected) << "round " << round;
+    }
+}
+
 // Cards of the first suit, the trump in these cases.
 CardSet trumps(std::initializer_list<int> values) {
     CardSet s = 0;

@@ -86,6 +86,13 @@ inline CardSet aboveOthers(CardSet mine, CardSet others) {
     return mine & ~below;
 }
 
+// The whole lanes of the suits `hand` holds a card of: the suits its seat can lead. A lane holds
+// at most 0x7FFC, so adding 0x7FFF sets its spare top bit exactly where it is not empty, with no
+// carry into the next lane.
+inline CardSet suitsOf(CardSet hand) {
+    return ((hand + 0x7FFF7FFF7FFF7FFFull) >> 15 & 0x0001000100010001ull) * kLane;
+}
+
 // The seat holding card `bit`, which one of the four holds.
 inline int ownerOf(const CardSet* h, int bit) {
     return int(h[1] >> bit & 1) | int(h[2] >> bit & 1) * 2 | int(h[3] >> bit & 1) * 3;
@@ -141,13 +148,12 @@ inline Sure throughPartner(const CardSet* h, int seat, int trump, int more) {
     const int partner = (seat + 2) & 3;
     // Most often there is no such suit at all, which is quicker to see than the count.
     const CardSet tops = aboveOthers(h[partner], (h[0] | h[1] | h[2] | h[3]) & ~h[partner]);
-    bool any = false;
-    for (int s = 1; s <= 4 && !any; ++s) any = (tops & suitSet(s)) && (h[seat] & suitSet(s));
-    if (!any) return {};
+    const CardSet leadable = suitsOf(h[seat]);
+    if (!(tops & leadable)) return {};
     Sure sure = cashable(h, partner, trump, false, more);
     int entry = -1;  // of such suits, the one whose read card is the highest bit: in a suit, the fewest cards read
     for (int s = 0; s < 4; ++s)
-        if (sure.share[s] && (h[seat] & suitSet(s + 1)) && (entry < 0 || sure.read[s] > sure.read[entry])) entry = s;
+        if (sure.share[s] && (leadable & suitSet(s + 1)) && (entry < 0 || sure.read[s] > sure.read[entry])) entry = s;
     if (entry < 0) return {};
     sure.base = sure.read[entry];  // the partner's hand there stands whichever shares are claimed
     return sure;
@@ -242,10 +248,7 @@ inline RunBound partnerRunOfWins(const CardSet* h, Mode mode, int trump, int lea
     // Most often the partner has too few winners, or none in a suit the seat on lead holds.
     const CardSet tops = aboveOthers(h[partner], (h[0] | h[1] | h[2] | h[3]) & ~h[partner]);
     if (std::popcount(tops) < shortest) return {};
-    // The suits the seat on lead can lead, as whole lanes.
-    CardSet leadable = 0;
-    for (int s = 1; s <= 4; ++s)
-        if (h[leader] & suitSet(s)) leadable |= suitSet(s);
+    const CardSet leadable = suitsOf(h[leader]);
     if (!(tops & leadable)) return {};
     Sure run = cashable(h, partner, trump, true, shortest - 1);
     if (run.hands < shortest) return {};
