@@ -21,9 +21,9 @@ struct ExpertTable {
     HeadlessDriver driver{rt};
     MatchController* match = nullptr;
 
-    ExpertTable(ModeId mode, const GameSettings& settings, bool threads = false) {
+    ExpertTable(ModeId mode, const GameSettings& settings, ThinkingAt where = ThinkingAt::WhenAsked) {
         rt.settings = settings;
-        rt.threads = threads;
+        rt.thinking = where;
         rt.loadScreen(modeInfo(mode).screen);
         match = rt.find<MatchController>();
         match->seedDeals(31, 0);
@@ -52,7 +52,7 @@ TEST(MatchExperts, ExpertSeatsPlayWholeGamesInEveryMode) {
 // The window's way: the clock moves in frames while the expert thinks on its thread, and a turn
 // whose card is not ready looks again a moment later.
 TEST(MatchExperts, OnAWorkerThreadTheTableWaitsForTheExpert) {
-    ExpertTable t(ModeId::SingleSir, {.expertOpponents = true}, true);
+    ExpertTable t(ModeId::SingleSir, {.expertOpponents = true}, ThinkingAt::OnThread);
     Autoplay a(*t.match);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!t.over() && std::chrono::steady_clock::now() < deadline) {
@@ -63,6 +63,26 @@ TEST(MatchExperts, OnAWorkerThreadTheTableWaitsForTheExpert) {
     }
     ASSERT_TRUE(t.over());
     EXPECT_EQ(t.match->state().handsPlayed(), 13);
+}
+
+// The browser's way: the expert works a decision out a deal at a time in slices between frames,
+// and a turn whose card is not ready waits. However the slices fall, the game is the same.
+TEST(MatchExperts, BetweenFramesTheGameIsTheSameHoweverTheSlicesFall) {
+    auto play = [](float frame) {
+        ExpertTable t(ModeId::AceRule, {.expertOpponents = true, .expertPartner = true}, ThinkingAt::BetweenFrames);
+        Autoplay a(*t.match);
+        for (int frames = 0; !t.over() && frames < 100000; ++frames) {
+            a.act();
+            t.rt.frame(frame);
+            EXPECT_TRUE(t.match->mirrorsState());
+        }
+        EXPECT_TRUE(t.over());
+        return t.match->record();
+    };
+    const GameRecord smooth = play(1.0f / 60), jerky = play(1.0f / 12);
+    ASSERT_EQ(smooth.handCount, 13);
+    ASSERT_EQ(jerky.handCount, 13);
+    for (int h = 0; h < 13; ++h) EXPECT_EQ(smooth.hands[size_t(h)].cards, jerky.hands[size_t(h)].cards) << "hand " << h + 1;
 }
 
 // The hint raises a card the human may play and plays nothing; for the trump it names a suit.

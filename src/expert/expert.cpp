@@ -19,50 +19,73 @@ int tieRank(int bit) { return valueOf(bit) * 4 + kSuitTie[suitOf(bit)]; }
 
 Expert::Expert(uint64_t seed, ExpertOptions options) : options_(options), rng_(seed) {}
 
-int Expert::meanValues(const SeatView& view, int* cards, double* means, int& count) {
-    const CardSet legal = view.legal();
-    count = 0;
-    for (CardSet l = legal; l; l &= l - 1) {
-        cards[count] = std::countr_zero(l);
-        means[count] = 0;
-        ++count;
+void Expert::beginCard(const SeatView& view) {
+    Decision& d = decision_;
+    d.view = view;
+    d.count = 0;
+    for (CardSet l = view.legal(); l; l &= l - 1) {
+        d.cards[d.count] = std::countr_zero(l);
+        d.sums[d.count] = 0;
+        ++d.count;
     }
-    if (count <= 1) return 0;
     const int exact = view.mode == Mode::SingleSir ? options_.exactCardsSingleSir : options_.exactCardsHeld;
-    const int horizon = std::popcount(view.own) <= exact ? 0 : options_.horizon;
-    int solved = 0;
+    d.horizon = std::popcount(view.own) <= exact ? 0 : options_.horizon;
+    d.sample = d.solved = 0;
+    d.start = solver_.nodes();
+}
+
+bool Expert::stepCard() {
+    Decision& d = decision_;
+    if (d.count <= 1) return false;
     Position p;
-    const uint64_t start = solver_.nodes();
-    for (int k = 0; k < options_.samples; ++k) {
-        const uint64_t used = solver_.nodes() - start;
-        if (solved >= options_.minSamples && used >= options_.nodeBudget) break;
-        if (!sampleDeal(view, rng_, p)) continue;
+    for (; d.sample < options_.samples; ++d.sample) {
+        const uint64_t used = solver_.nodes() - d.start;
+        if (d.solved >= options_.minSamples && used >= options_.nodeBudget) return false;
+        if (!sampleDeal(d.view, rng_, p)) continue;
         // An exact solve may take what is left of the budget, or at least an equal share of it;
         // a deal that needs more is estimated instead.
-        const uint64_t share = std::max(options_.nodeBudget - std::min(used, options_.nodeBudget),
-                                        options_.nodeBudget / uint64_t(options_.minSamples));
-        CardValues v = solver_.analyze(p, horizon, horizon ? 0 : share);
+        uint64_t share = std::max(options_.nodeBudget - std::min(used, options_.nodeBudget),
+                                  options_.nodeBudget / uint64_t(options_.minSamples));
+        if (options_.dealNodeCap) share = std::min(share, options_.dealNodeCap);
+        CardValues v = solver_.analyze(p, d.horizon, d.horizon ? 0 : share);
         if (v.count == 0) v = solver_.analyze(p, options_.horizon);
-        for (int i = 0; i < count; ++i) means[i] += v.value[i];
-        ++solved;
+        for (int i = 0; i < d.count; ++i) d.sums[i] += v.value[i];
+        ++d.solved;
+        ++d.sample;
+        return true;
     }
-    if (solved)
-        for (int i = 0; i < count; ++i) means[i] /= solved;
-    return solved;
+    return false;
+}
+
+int Expert::decidedCard() const {
+    const Decision& d = decision_;
+    const double sign = ownSide(d.view.seat) ? 1.0 : -1.0;
+    int best = 0;
+    for (int i = 1; i < d.count; ++i) {
+        const double a = sign * d.sums[i], b = sign * d.sums[best];
+        if (a > b + 1e-9 || (a > b - 1e-9 && tieRank(d.cards[i]) < tieRank(d.cards[best]))) best = i;
+    }
+    return d.cards[best];
+}
+
+int Expert::meanValues(const SeatView& view, int* cards, double* means, int& count) {
+    beginCard(view);
+    while (stepCard()) {
+    }
+    const Decision& d = decision_;
+    count = d.count;
+    for (int i = 0; i < count; ++i) {
+        cards[i] = d.cards[i];
+        means[i] = d.solved ? d.sums[i] / d.solved : 0;
+    }
+    return d.solved;
 }
 
 int Expert::chooseCard(const SeatView& view) {
-    int cards[13];
-    double means[13];
-    int count = 0;
-    meanValues(view, cards, means, count);
-    const double sign = ownSide(view.seat) ? 1.0 : -1.0;
-    int best = 0;
-    for (int i = 1; i < count; ++i) {
-        const double a = sign * means[i], b = sign * means[best];
-        if (a > b + 1e-9 || (a > b - 1e-9 && tieRank(cards[i]) < tieRank(cards[best]))) best = i;
+    beginCard(view);
+    while (stepCard()) {
     }
-    return cards[best];
+    return decidedCard();
 }
 
 namespace {

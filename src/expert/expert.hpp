@@ -16,6 +16,10 @@ struct ExpertOptions {
     // many keep the slowest decisions, which run past it by an aborted solve, inside a turn gap.
     uint64_t nodeBudget = 5'000'000;
     int minSamples = 6;
+    // The most positions one deal's exact solve may search before it is estimated instead; 0 for
+    // no cap beyond the budget. Where a decision is worked out a deal at a time between frames,
+    // this keeps each deal short.
+    uint64_t dealNodeCap = 0;
     // Deals are solved exactly once the seat to play holds at most this many cards; before
     // that, `horizon` hands ahead and estimated beyond (a full early solve costs seconds).
     int exactCardsSingleSir = 12;
@@ -43,12 +47,31 @@ class Expert {
     // The mean (own side - opponents) of each legal card over the samples, as chooseCard sees
     // it; `count` cards in `cards`. Returns the number of deals solved.
     int meanValues(const SeatView& view, int* cards, double* means, int& count);
+
+    // The same decision worked out one deal at a time, for a caller that spreads it over frames:
+    // beginCard, then stepCard until it returns false, then decidedCard. The card is the one
+    // chooseCard gives, however the steps are spread.
+    void beginCard(const SeatView& view);
+    bool stepCard();  // solves the next deal; false once the decision is made
+    int decidedCard() const;
     // The suit code the caller names: the best mean result over deals played out with the
     // classic players under each trump. Ties go spades, clubs, diamonds, hearts.
     int chooseTrump(const TrumpView& view);
 
   private:
+    // A decision under way: the legal cards, the sums of their values over the deals solved.
+    struct Decision {
+        SeatView view;
+        int count = 0;
+        int cards[13] = {};
+        double sums[13] = {};
+        int sample = 0, solved = 0;
+        int horizon = 0;
+        uint64_t start = 0;  // the solver's position count when it began
+    };
+
     ExpertOptions options_;
+    Decision decision_;
     Rng rng_;
     Solver solver_;
 };

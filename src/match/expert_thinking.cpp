@@ -7,28 +7,51 @@
 namespace pelvaro {
 
 namespace {
-template <class T>
-bool isReady(std::future<T>& f, bool threads) {
-    // A deferred task is ready as soon as it is asked for: it runs in get().
-    return f.valid() && (!threads || f.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
-}
-// Thinking inline holds up the frame it runs in, so there a decision gets a quarter of the
-// node budget: the first exact decisions of a game stay short in the browser.
-expert::ExpertOptions optionsFor(bool threads) {
+// Between frames, the share of each frame the thinking takes: about half of a frame at 60 a
+// second, the rest left to drawing.
+constexpr double kSlice = 0.008;
+
+// Thinking without threads runs in the frames, so there a decision gets a quarter of the node
+// budget: the first exact decisions of a game stay short in the browser. Between frames, a deal
+// also stops at an equal share of it, so no one deal holds up a frame for long.
+expert::ExpertOptions optionsFor(ThinkingAt where) {
     expert::ExpertOptions o;
-    if (!threads) o.nodeBudget /= 4;
+    if (where != ThinkingAt::OnThread) o.nodeBudget /= 4;
+    if (where == ThinkingAt::BetweenFrames) o.dealNodeCap = o.nodeBudget / uint64_t(o.minSamples);
     return o;
 }
 }  // namespace
 
-ExpertThinking::ExpertThinking(bool threads, uint64_t seed)
-    : threads_(threads), expert_(std::make_unique<expert::Expert>(seed, optionsFor(threads))) {}
+template <class T>
+bool ExpertThinking::isReady(std::future<T>& f) const {
+    // Asked for, a deferred task is ready at once: it runs in get(). Between frames it is ready
+    // once think() has run it.
+    return f.valid() &&
+           (where_ == ThinkingAt::WhenAsked || f.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+}
+
+ExpertThinking::ExpertThinking(ThinkingAt where, uint64_t seed)
+    : where_(where), expert_(std::make_unique<expert::Expert>(seed, optionsFor(where))) {}
 
 ExpertThinking::~ExpertThinking() { finish(); }
 
 void ExpertThinking::finish() {
+    // A decision is finished, not dropped, so that the deals it would have drawn are drawn.
+    while (stepping_) stepping_ = expert_->stepCard();
     if (cardBit_.valid()) cardBit_.wait();
     if (review_.valid()) review_.wait();
+}
+
+void ExpertThinking::think() {
+    if (where_ == ThinkingAt::BetweenFrames) thinkFor(kSlice);
+}
+
+void ExpertThinking::thinkFor(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (stepping_ && (stepping_ = expert_->stepCard()) && std::chrono::steady_clock::now() < until) {
+    }
+    // The review runs in one piece, in the first slice after it is asked for.
+    if (review_.valid() && review_.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) review_.wait();
 }
 
 void ExpertThinking::startCard(const MatchState& state, const GameRecord& record, int seat) {
@@ -40,14 +63,26 @@ void ExpertThinking::startCard(const MatchState& state, const GameRecord& record
     cardsLeft_ = left;
     // The view is a value: the thread reads nothing of the table.
     const expert::SeatView view = expert::seatViewOf(state, seat, record);
+    if (where_ == ThinkingAt::BetweenFrames) {
+        expert_->beginCard(view);
+        stepping_ = true;
+        return;
+    }
     cardBit_ = run([this, view] { return expert_->chooseCard(view); });
 }
 
 std::optional<int> ExpertThinking::card(const MatchState& state, int seat) {
-    if (task_ != Task::Card || seat_ != seat || cardsLeft_ != int(state.cards(seat).size()) ||
-        !isReady(cardBit_, threads_))
-        return std::nullopt;
-    const int bit = cardBit_.get();
+    if (task_ != Task::Card || seat_ != seat || cardsLeft_ != int(state.cards(seat).size())) return std::nullopt;
+    int bit = 0;
+    if (where_ == ThinkingAt::BetweenFrames) {
+        // A turn that asks gets a slice as well: a skip to the human's turn runs no frames.
+        thinkFor(kSlice);
+        if (stepping_) return std::nullopt;
+        bit = expert_->decidedCard();
+    } else {
+        if (!isReady(cardBit_)) return std::nullopt;
+        bit = cardBit_.get();
+    }
     task_ = Task::None;
     const auto cards = state.cards(seat);
     for (size_t i = 0; i < cards.size(); ++i)
@@ -79,7 +114,7 @@ void ExpertThinking::startReview(ModeRules rules, const GameRecord& record) {
 }
 
 std::optional<expert::Review> ExpertThinking::review() {
-    if (task_ != Task::Review || !isReady(review_, threads_)) return std::nullopt;
+    if (task_ != Task::Review || !isReady(review_)) return std::nullopt;
     task_ = Task::None;
     return review_.get();
 }

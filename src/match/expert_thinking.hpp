@@ -8,16 +8,18 @@
 #include "expert/review.hpp"
 #include "rules/game_record.hpp"
 #include "rules/match_state.hpp"
+#include "runtime/runtime.hpp"
 
 namespace pelvaro {
 
 // The expert's thinking for the table: a computer seat's card, the human's hint, the review of
-// a finished game. In the window it runs on a worker thread so no frame waits for it; where
-// there are no threads (the headless runs, the browser) it runs when its answer is asked for,
-// so those games come out the same every run. One task at a time: a new one waits for the last.
+// a finished game. In the window it runs on a worker thread so no frame waits for it; in the
+// browser, which has no threads, a card is worked out a deal at a time in slices between
+// frames; in the headless runs it runs when its answer is asked for. Either way a game comes out
+// the same every run. One task at a time: a new one waits for the last.
 class ExpertThinking {
   public:
-    ExpertThinking(bool threads, uint64_t seed);
+    ExpertThinking(ThinkingAt where, uint64_t seed);
     ~ExpertThinking();
 
     // Starts choosing the card `seat` plays in `state` (its turn), from that seat's view only.
@@ -38,15 +40,22 @@ class ExpertThinking {
     void startReview(ModeRules rules, const GameRecord& record);
     std::optional<expert::Review> review();
 
+    // Between frames: works on the task under way for a slice of a frame. Elsewhere nothing.
+    void think();
+
   private:
     enum class Task { None, Card, Review };
     void finish();  // waits for the task under way
     template <class F>
     std::future<decltype(std::declval<F>()())> run(F f) {
-        return std::async(threads_ ? std::launch::async : std::launch::deferred, std::move(f));
+        return std::async(where_ == ThinkingAt::OnThread ? std::launch::async : std::launch::deferred, std::move(f));
     }
+    template <class T>
+    bool isReady(std::future<T>& f) const;
+    void thinkFor(double seconds);
 
-    bool threads_;
+    ThinkingAt where_;
+    bool stepping_ = false;  // between frames: the card's decision has deals left to solve
     std::unique_ptr<expert::Expert> expert_;
     Task task_ = Task::None;
     int seat_ = -1, cardsLeft_ = -1;  // whose card is being chosen, and when

@@ -64,6 +64,7 @@ void MatchController::updateUserImagesForSearchAnimation() {
 }
 
 void MatchController::onFrame(float elapsed) {
+    if (thinking_) thinking_->think();  // between frames, the experts' slice
     // A step that started the countdown inside this frame ran before this callback; the
     // countdown starts on the next frame, as it does after play again.
     if (GameState == 1 && countdownFrom <= rt.frameStart()) {
@@ -393,7 +394,7 @@ bool MatchController::expertAt(int seat) const {
 
 ExpertThinking& MatchController::thinking() {
     if (!thinking_)
-        thinking_ = std::make_unique<ExpertThinking>(rt.threads, gameSeed(dealSeed_, nextSeededGame_));
+        thinking_ = std::make_unique<ExpertThinking>(rt.thinking, gameSeed(dealSeed_, nextSeededGame_));
     return *thinking_;
 }
 

@@ -46,6 +46,11 @@ struct InputState {
     bool backPressed = false;  // ... and went down in this frame
 };
 
+// Where the experts think: when their answer is asked for (the headless runs, the same every
+// run), a slice at a time between frames (the browser, which has no threads), or on a worker
+// thread (the desktop window).
+enum class ThinkingAt { WhenAsked, BetweenFrames, OnThread };
+
 // Our stand-in for the game runtime: clock, scene, steps, tweens, screens and input.
 class Runtime {
   public:
@@ -61,7 +66,7 @@ class Runtime {
     Scheduler steps;
     InputState input;
     GameSettings settings;  // the player's choices; they outlive every screen
-    bool threads = false;   // work may run on threads of its own (the desktop window)
+    ThinkingAt thinking = ThinkingAt::WhenAsked;
     std::function<void(const GameSettings&)> onSettingsChanged;  // e.g. to store them
     int width, height;
 

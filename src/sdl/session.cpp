@@ -129,8 +129,10 @@ std::unique_ptr<Session> Session::open(const SessionOptions& o, std::string& err
     s->scene_ = std::make_unique<SceneRenderer>(s->renderer_.get(), *s->fonts_, *s->art_);
     s->scene_->setSmoothTurns(o.smoothTurns);
     s->rt_ = std::make_unique<Runtime>(*s->platform_, o.screens ? o.screens : buildScreen, o.width, o.height);
-#ifndef __EMSCRIPTEN__
-    s->rt_->threads = true;  // the experts think off the frame loop
+#ifdef __EMSCRIPTEN__
+    s->rt_->thinking = ThinkingAt::BetweenFrames;
+#else
+    s->rt_->thinking = ThinkingAt::OnThread;
 #endif
     s->updateView();
     s->rt_->loadScreen(o.startScreen);
