@@ -12,7 +12,7 @@ using namespace pelvaro::expert;
 
 namespace {
 
-TEST(ExpertReview, JudgesEverySeatZeroCardAndEndsOnTheGamesResult) {
+TEST(ExpertReview, JudgesEverySeatZeroCardAStepAndEndsOnTheGamesResult) {
     Solver solver;
     for (Mode mode : {Mode::SingleSir, Mode::DoubleSir, Mode::AceRule}) {
         for (uint64_t seed = 1; seed <= 4; ++seed) {
@@ -20,7 +20,14 @@ TEST(ExpertReview, JudgesEverySeatZeroCardAndEndsOnTheGamesResult) {
             const Deal deal = shuffledDeal([&](int lo, int hi) { return random.range(lo, hi); });
             GameRecord record;
             playClassicGame(rulesOf(mode), deal, &record);
-            const Review review = reviewGame(rulesOf(mode), record, solver, 6);
+            // Step by step, as between frames: one of seat 0's cards a step.
+            GameReviewer reviewer(rulesOf(mode), record, 6);
+            for (size_t step = 1; step <= 13; ++step) {
+                ASSERT_TRUE(reviewer.step(solver));
+                ASSERT_EQ(reviewer.review().verdicts.size(), step);
+            }
+            EXPECT_FALSE(reviewer.step(solver));
+            const Review& review = reviewer.review();
             ASSERT_EQ(review.hands.size(), 13u);
             ASSERT_EQ(review.verdicts.size(), 13u);
             for (size_t h = 0; h < 13; ++h) {

@@ -65,11 +65,16 @@ TEST(MatchExperts, OnAWorkerThreadTheTableWaitsForTheExpert) {
     EXPECT_EQ(t.match->state().handsPlayed(), 13);
 }
 
-// The browser's way: the expert works a decision out a deal at a time in slices between frames,
-// and a turn whose card is not ready waits. However the slices fall, the game is the same.
+// The browser's way: the experts work a card out a sample at a time, and the review a card at a
+// time, in slices between frames; a turn whose card is not ready waits. However the slices fall,
+// the game and its review are those of the headless run, which thinks when asked.
 TEST(MatchExperts, BetweenFramesTheGameIsTheSameHoweverTheSlicesFall) {
-    auto play = [](float frame) {
-        ExpertTable t(ModeId::AceRule, {.expertOpponents = true, .expertPartner = true}, ThinkingAt::BetweenFrames);
+    struct Played {
+        GameRecord record;
+        std::string review;
+    };
+    auto play = [](ThinkingAt where, float frame) {
+        ExpertTable t(ModeId::AceRule, {.tableAids = true, .expertOpponents = true, .expertPartner = true}, where);
         Autoplay a(*t.match);
         for (int frames = 0; !t.over() && frames < 100000; ++frames) {
             a.act();
@@ -77,12 +82,21 @@ TEST(MatchExperts, BetweenFramesTheGameIsTheSameHoweverTheSlicesFall) {
             EXPECT_TRUE(t.match->mirrorsState());
         }
         EXPECT_TRUE(t.over());
-        return t.match->record();
+        EXPECT_TRUE(t.match->showReview());
+        const std::string& text = t.rt.scene.at(t.match->table().reviewText).text;
+        for (int frames = 0; text.rfind("Reviewing", 0) == 0 && frames < 10000; ++frames) t.rt.frame(frame);
+        return Played{t.match->record(), text};
     };
-    const GameRecord smooth = play(1.0f / 60), jerky = play(1.0f / 12);
-    ASSERT_EQ(smooth.handCount, 13);
-    ASSERT_EQ(jerky.handCount, 13);
-    for (int h = 0; h < 13; ++h) EXPECT_EQ(smooth.hands[size_t(h)].cards, jerky.hands[size_t(h)].cards) << "hand " << h + 1;
+    const Played asked = play(ThinkingAt::WhenAsked, 1.0f / 60);
+    ASSERT_EQ(asked.record.handCount, 13);
+    EXPECT_NE(asked.review.find("13. "), std::string::npos) << asked.review;
+    for (float frame : {1.0f / 60, 1.0f / 12}) {
+        const Played sliced = play(ThinkingAt::BetweenFrames, frame);
+        ASSERT_EQ(sliced.record.handCount, 13);
+        for (int h = 0; h < 13; ++h)
+            EXPECT_EQ(sliced.record.hands[size_t(h)].cards, asked.record.hands[size_t(h)].cards) << "hand " << h + 1;
+        EXPECT_EQ(sliced.review, asked.review);
+    }
 }
 
 // The hint raises a card the human may play and plays nothing; for the trump it names a suit.

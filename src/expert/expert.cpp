@@ -44,9 +44,8 @@ bool Expert::stepCard() {
         if (!sampleDeal(d.view, rng_, p)) continue;
         // An exact solve may take what is left of the budget, or at least an equal share of it;
         // a deal that needs more is estimated instead.
-        uint64_t share = std::max(options_.nodeBudget - std::min(used, options_.nodeBudget),
-                                  options_.nodeBudget / uint64_t(options_.minSamples));
-        if (options_.dealNodeCap) share = std::min(share, options_.dealNodeCap);
+        const uint64_t share = std::max(options_.nodeBudget - std::min(used, options_.nodeBudget),
+                                        options_.nodeBudget / uint64_t(options_.minSamples));
         CardValues v = solver_.analyze(p, d.horizon, d.horizon ? 0 : share);
         if (v.count == 0) v = solver_.analyze(p, options_.horizon);
         for (int i = 0; i < d.count; ++i) d.sums[i] += v.value[i];

@@ -16,10 +16,6 @@ struct ExpertOptions {
     // many keep the slowest decisions, which run past it by an aborted solve, inside a turn gap.
     uint64_t nodeBudget = 5'000'000;
     int minSamples = 6;
-    // The most positions one deal's exact solve may search before it is estimated instead; 0 for
-    // no cap beyond the budget. Where a decision is worked out a deal at a time between frames,
-    // this keeps each deal short.
-    uint64_t dealNodeCap = 0;
     // Deals are solved exactly once the seat to play holds at most this many cards; before
     // that, `horizon` hands ahead and estimated beyond (a full early solve costs seconds).
     int exactCardsSingleSir = 12;

@@ -7,28 +7,33 @@
 
 namespace pelvaro::expert {
 
-Review reviewGame(ModeRules rules, const GameRecord& record, Solver& solver, int exactCards, int horizon) {
-    Review review;
-    Position p;
-    p.mode = modeOf(rules);
-    p.trump = record.hukamType;
-    p.leader = record.trumpCaller;
-    for (int s = 0; s < 4; ++s) p.hands[s] = setOf(record.deal[size_t(s)]);
-    for (int h = 0; h < record.handCount; ++h) {
-        const GameRecord::Hand& hand = record.hands[size_t(h)];
-        ReviewHand out;
-        out.cards = hand.cards;
-        out.winner = hand.winner;
-        p.leader = hand.cards[0].userPosition;
-        p.played = 0;
-        for (int i = 0; i < 4; ++i) {
-            const CardView& c = hand.cards[size_t(i)];
+GameReviewer::GameReviewer(ModeRules rules, const GameRecord& record, int exactCards, int horizon)
+    : record_(record), exactCards_(exactCards), horizon_(horizon) {
+    p_.mode = modeOf(rules);
+    p_.trump = record.hukamType;
+    p_.leader = record.trumpCaller;
+    for (int s = 0; s < 4; ++s) p_.hands[s] = setOf(record.deal[size_t(s)]);
+}
+
+bool GameReviewer::step(Solver& solver) {
+    while (hand_ < record_.handCount) {
+        const GameRecord::Hand& hand = record_.hands[size_t(hand_)];
+        if (card_ == 0) {
+            out_ = {};
+            out_.cards = hand.cards;
+            out_.winner = hand.winner;
+            p_.leader = hand.cards[0].userPosition;
+            p_.played = 0;
+        }
+        bool judged = false;
+        for (; card_ < 4 && !judged; ++card_) {
+            const CardView& c = hand.cards[size_t(card_)];
             const int bit = cardBit(c.CardType, c.CardValue);
             if (c.userPosition == 0) {
-                const bool exact = std::popcount(p.hands[0]) <= exactCards;
-                const CardValues values = solver.analyze(p, exact ? 0 : horizon);
+                const bool exact = std::popcount(p_.hands[0]) <= exactCards_;
+                const CardValues values = solver.analyze(p_, exact ? 0 : horizon_);
                 CardVerdict v;
-                v.hand = h + 1;
+                v.hand = hand_ + 1;
                 v.played = c;
                 v.exact = exact;
                 v.best = values.best();
@@ -39,19 +44,32 @@ Review reviewGame(ModeRules rules, const GameRecord& record, Solver& solver, int
                         bestBit = values.card[k];
                 }
                 v.bestCard = {suitOf(bestBit), valueOf(bestBit), true, 0};
-                out.verdict = int(review.verdicts.size());
-                review.verdicts.push_back(v);
+                out_.verdict = int(review_.verdicts.size());
+                review_.verdicts.push_back(v);
+                judged = true;
             }
-            p.hands[c.userPosition] &= ~(CardSet{1} << bit);
-            p.trick[p.played++] = uint8_t(bit);
+            p_.hands[c.userPosition] &= ~(CardSet{1} << bit);
+            p_.trick[p_.played++] = uint8_t(bit);
         }
-        const int w = (hand.winner - p.leader + 4) % 4;
-        const int d = creditHand(p.mode, p.heldState, hand.winner, valueOf(p.trick[w]) == kAce, 12 - h);
-        if (d > 0) p.own += d;
-        if (d < 0) p.opponents -= d;
-        review.hands.push_back(out);
+        if (card_ == 4) {
+            const int w = (hand.winner - p_.leader + 4) % 4;
+            const int d = creditHand(p_.mode, p_.heldState, hand.winner, valueOf(p_.trick[w]) == kAce, 12 - hand_);
+            if (d > 0) p_.own += d;
+            if (d < 0) p_.opponents -= d;
+            review_.hands.push_back(out_);
+            ++hand_;
+            card_ = 0;
+        }
+        if (judged) return true;
     }
-    return review;
+    return false;
+}
+
+Review reviewGame(ModeRules rules, const GameRecord& record, Solver& solver, int exactCards, int horizon) {
+    GameReviewer reviewer(rules, record, exactCards, horizon);
+    while (reviewer.step(solver)) {
+    }
+    return reviewer.review();
 }
 
 }  // namespace pelvaro::expert

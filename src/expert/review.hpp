@@ -31,8 +31,26 @@ struct Review {
     std::vector<CardVerdict> verdicts;
 };
 
-// Replays `record` on the compact position and judges each of seat 0's cards. Deals with more
-// than `exactCards` cards a seat left are judged `horizon` hands ahead and estimated beyond.
+// Replays a game's record on the compact position and judges each of seat 0's cards, one card
+// a step, for a caller that spreads the review over frames. Deals with more than `exactCards`
+// cards a seat left are judged `horizon` hands ahead and estimated beyond.
+class GameReviewer {
+  public:
+    GameReviewer(ModeRules rules, const GameRecord& record, int exactCards = 9, int horizon = 2);
+    // Judges the next of seat 0's cards; false once the whole game is reviewed.
+    bool step(Solver& solver);
+    const Review& review() const { return review_; }
+
+  private:
+    GameRecord record_;
+    int exactCards_, horizon_;
+    Position p_;
+    int hand_ = 0, card_ = 0;  // the next card to replay
+    ReviewHand out_;           // the hand being replayed
+    Review review_;
+};
+
+// The whole review at once.
 Review reviewGame(ModeRules rules, const GameRecord& record, Solver& solver, int exactCards = 9, int horizon = 2);
 
 // For the every-hand mode, where the two counts make 13: a final (own - opponents) as the own

@@ -11,21 +11,18 @@ namespace {
 // second, the rest left to drawing.
 constexpr double kSlice = 0.008;
 
-// Thinking without threads runs in the frames, so there a decision gets a quarter of the node
-// budget: the first exact decisions of a game stay short in the browser. Between frames, a deal
-// also stops at an equal share of it, so no one deal holds up a frame for long.
+// Without threads a decision gets a quarter of the node budget, so that in the browser the first
+// exact decisions of a game keep to the turn delay; the headless runs play as the browser does.
 expert::ExpertOptions optionsFor(ThinkingAt where) {
     expert::ExpertOptions o;
     if (where != ThinkingAt::OnThread) o.nodeBudget /= 4;
-    if (where == ThinkingAt::BetweenFrames) o.dealNodeCap = o.nodeBudget / uint64_t(o.minSamples);
     return o;
 }
 }  // namespace
 
 template <class T>
 bool ExpertThinking::isReady(std::future<T>& f) const {
-    // Asked for, a deferred task is ready at once: it runs in get(). Between frames it is ready
-    // once think() has run it.
+    // Asked for, a deferred task is ready at once: it runs in get().
     return f.valid() &&
            (where_ == ThinkingAt::WhenAsked || f.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
 }
@@ -38,6 +35,7 @@ ExpertThinking::~ExpertThinking() { finish(); }
 void ExpertThinking::finish() {
     // A decision is finished, not dropped, so that the deals it would have drawn are drawn.
     while (stepping_) stepping_ = expert_->stepCard();
+    reviewer_.reset();  // a review draws nothing at random: one under way can go
     if (cardBit_.valid()) cardBit_.wait();
     if (review_.valid()) review_.wait();
 }
@@ -50,8 +48,9 @@ void ExpertThinking::thinkFor(double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (stepping_ && (stepping_ = expert_->stepCard()) && std::chrono::steady_clock::now() < until) {
     }
-    // The review runs in one piece, in the first slice after it is asked for.
-    if (review_.valid() && review_.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) review_.wait();
+    while (reviewer_ && !reviewed_ && !(reviewed_ = !reviewer_->step(*reviewSolver_)) &&
+           std::chrono::steady_clock::now() < until) {
+    }
 }
 
 void ExpertThinking::startCard(const MatchState& state, const GameRecord& record, int seat) {
@@ -107,6 +106,12 @@ void ExpertThinking::startHint(const MatchState& state, const GameRecord& record
 void ExpertThinking::startReview(ModeRules rules, const GameRecord& record) {
     finish();
     task_ = Task::Review;
+    if (where_ == ThinkingAt::BetweenFrames) {
+        reviewer_ = std::make_unique<expert::GameReviewer>(rules, record);
+        reviewSolver_ = std::make_unique<expert::Solver>();
+        reviewed_ = false;
+        return;
+    }
     review_ = run([rules, record] {
         expert::Solver solver;
         return expert::reviewGame(rules, record, solver);
@@ -114,7 +119,16 @@ void ExpertThinking::startReview(ModeRules rules, const GameRecord& record) {
 }
 
 std::optional<expert::Review> ExpertThinking::review() {
-    if (task_ != Task::Review || !isReady(review_)) return std::nullopt;
+    if (task_ != Task::Review) return std::nullopt;
+    if (where_ == ThinkingAt::BetweenFrames) {
+        if (!reviewer_ || !reviewed_) return std::nullopt;
+        task_ = Task::None;
+        expert::Review out = reviewer_->review();
+        reviewer_.reset();
+        reviewSolver_.reset();
+        return out;
+    }
+    if (!isReady(review_)) return std::nullopt;
     task_ = Task::None;
     return review_.get();
 }

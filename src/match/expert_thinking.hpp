@@ -14,9 +14,10 @@ namespace pelvaro {
 
 // The expert's thinking for the table: a computer seat's card, the human's hint, the review of
 // a finished game. In the window it runs on a worker thread so no frame waits for it; in the
-// browser, which has no threads, a card is worked out a deal at a time in slices between
-// frames; in the headless runs it runs when its answer is asked for. Either way a game comes out
-// the same every run. One task at a time: a new one waits for the last.
+// browser, which has no threads, it is worked out a step at a time (a dealt sample of a card's
+// decision, a card of the review) in slices between frames; in the headless runs it runs when
+// its answer is asked for. Either way a game comes out the same every run. One task at a time:
+// a new one waits for the last.
 class ExpertThinking {
   public:
     ExpertThinking(ThinkingAt where, uint64_t seed);
@@ -56,6 +57,9 @@ class ExpertThinking {
 
     ThinkingAt where_;
     bool stepping_ = false;  // between frames: the card's decision has deals left to solve
+    std::unique_ptr<expert::GameReviewer> reviewer_;  // between frames: the review under way
+    std::unique_ptr<expert::Solver> reviewSolver_;
+    bool reviewed_ = false;
     std::unique_ptr<expert::Expert> expert_;
     Task task_ = Task::None;
     int seat_ = -1, cardsLeft_ = -1;  // whose card is being chosen, and when
