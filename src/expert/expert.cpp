@@ -32,24 +32,31 @@ void Expert::beginCard(const SeatView& view) {
     d.horizon = std::popcount(view.own) <= exact ? 0 : options_.horizon;
     d.sample = d.solved = 0;
     d.start = solver_.nodes();
+    d.solving = false;
 }
 
 bool Expert::stepCard() {
     Decision& d = decision_;
     if (d.count <= 1) return false;
-    Position p;
+    if (d.solving) {
+        if (solver_.analysisStep()) return true;
+        d.solving = false;
+        CardValues v = solver_.analysis();
+        if (v.count == 0) v = solver_.analyze(d.deal, options_.horizon);
+        for (int i = 0; i < d.count; ++i) d.sums[i] += v.value[i];
+        ++d.solved;
+        return true;
+    }
     for (; d.sample < options_.samples; ++d.sample) {
         const uint64_t used = solver_.nodes() - d.start;
         if (d.solved >= options_.minSamples && used >= options_.nodeBudget) return false;
-        if (!sampleDeal(d.view, rng_, p)) continue;
+        if (!sampleDeal(d.view, rng_, d.deal)) continue;
         // An exact solve may take what is left of the budget, or at least an equal share of it;
         // a deal that needs more is estimated instead.
         const uint64_t share = std::max(options_.nodeBudget - std::min(used, options_.nodeBudget),
                                         options_.nodeBudget / uint64_t(options_.minSamples));
-        CardValues v = solver_.analyze(p, d.horizon, d.horizon ? 0 : share);
-        if (v.count == 0) v = solver_.analyze(p, options_.horizon);
-        for (int i = 0; i < d.count; ++i) d.sums[i] += v.value[i];
-        ++d.solved;
+        solver_.beginAnalysis(d.deal, d.horizon, d.horizon ? 0 : share);
+        d.solving = true;
         ++d.sample;
         return true;
     }

@@ -44,18 +44,19 @@ class Expert {
     // it; `count` cards in `cards`. Returns the number of deals solved.
     int meanValues(const SeatView& view, int* cards, double* means, int& count);
 
-    // The same decision worked out one deal at a time, for a caller that spreads it over frames:
+    // The same decision worked out a step at a time, for a caller that spreads it over frames:
     // beginCard, then stepCard until it returns false, then decidedCard. The card is the one
     // chooseCard gives, however the steps are spread.
     void beginCard(const SeatView& view);
-    bool stepCard();  // solves the next deal; false once the decision is made
+    bool stepCard();  // one search of a dealt sample; false once the decision is made
     int decidedCard() const;
     // The suit code the caller names: the best mean result over deals played out with the
     // classic players under each trump. Ties go spades, clubs, diamonds, hearts.
     int chooseTrump(const TrumpView& view);
 
   private:
-    // A decision under way: the legal cards, the sums of their values over the deals solved.
+    // A decision under way: the legal cards, the sums of their values over the deals solved, and
+    // the deal being solved, if any.
     struct Decision {
         SeatView view;
         int count = 0;
@@ -64,6 +65,8 @@ class Expert {
         int sample = 0, solved = 0;
         int horizon = 0;
         uint64_t start = 0;  // the solver's position count when it began
+        Position deal;
+        bool solving = false;
     };
 
     ExpertOptions options_;

@@ -799,44 +799,45 @@ int Solver::trickStart(int alpha, int beta, CardSet& rel) {
     return best;
 }
 
-// The exact value by null-window tests, the first at `guess`; `test(alpha, beta, rel)` searches
-// one window. While one side of the value is still open each test goes just past the bound the
-// last one returned; then they halve what is left between the bounds. Longer steps overshoot: in
-// the held modes most tests close to the value cost about as much as the two that settle it.
+// The exact value by null-window tests, the first at the guess. While one side of the value is
+// still open each test goes just past the bound the last one returned; then they halve what is
+// left between the bounds. Longer steps overshoot: in the held modes most tests close to the
+// value cost about as much as the two that settle it.
+Solver::Bracket::Bracket(int guess) : lo(-kInf), hi(kInf), beta(guess) {}
+
+void Solver::Bracket::tested(int result) {
+    if (result < beta)
+        hi = result;
+    else
+        lo = result;
+    if (closed()) return;
+    if (hi == kInf)
+        beta = lo + 1;
+    else if (lo == -kInf)
+        beta = hi;
+    else
+        beta = lo + (hi - lo + 1) / 2;
+}
+
+// The exact value by the tests of a bracket: `test(alpha, beta, rel)` searches one window.
 template <class Test>
 int Solver::closeIn(int guess, Test test) {
-    int lo = -kInf, hi = kInf, beta = guess;
-    while (!aborted_) {
+    Bracket b(guess);
+    while (!aborted_ && !b.closed()) {
         CardSet rel = 0;
-        const int g = test(beta - 1, beta, rel);
-        if (g < beta)
-            hi = g;
-        else
-            lo = g;
-        if (lo >= hi) break;
-        if (hi == kInf)
-            beta = lo + 1;
-        else if (lo == -kInf)
-            beta = hi;
-        else
-            beta = lo + (hi - lo + 1) / 2;
+        b.tested(test(b.beta - 1, b.beta, rel));
     }
-    return lo;
+    return b.lo;
 }
 
 template <Mode M>
-int Solver::exactAfter(int bit, int guess, CardSet& read) {
-    return closeIn(guess, [&](int alpha, int beta, CardSet& rel) {
-        int v;
-        switch (played_) {
-            case 0: v = playCard<M, 0>(bit, alpha, beta, rel); break;
-            case 1: v = playCard<M, 1>(bit, alpha, beta, rel); break;
-            case 2: v = playCard<M, 2>(bit, alpha, beta, rel); break;
-            default: v = playCard<M, 3>(bit, alpha, beta, rel); break;
-        }
-        read |= rel;
-        return v;
-    });
+int Solver::searchAfter(int bit, int alpha, int beta, CardSet& rel) {
+    switch (played_) {
+        case 0: return playCard<M, 0>(bit, alpha, beta, rel);
+        case 1: return playCard<M, 1>(bit, alpha, beta, rel);
+        case 2: return playCard<M, 2>(bit, alpha, beta, rel);
+        default: return playCard<M, 3>(bit, alpha, beta, rel);
+    }
 }
 
 // The search of the loaded position, from whichever seat of the hand is to play.
@@ -900,43 +901,72 @@ int Solver::estimate(int lo, int hi, int left) const {
 }
 
 CardValues Solver::analyze(const Position& p, int horizon, uint64_t nodeLimit) {
-    return withMode(p.mode, [&](auto m) { return analyzeIn<decltype(m)::value>(p, horizon, nodeLimit); });
+    beginAnalysis(p, horizon, nodeLimit);
+    while (analysisStep()) {
+    }
+    return analysis();
 }
 
-template <Mode M>
-CardValues Solver::analyzeIn(const Position& p, int horizon, uint64_t nodeLimit) {
+void Solver::beginAnalysis(const Position& p, int horizon, uint64_t nodeLimit) {
     load(p);
     nodeLimit_ = nodeLimit ? nodes_ + nodeLimit : 0;
     const int hands = handsLeft();
     stopAt_ = horizon > 0 && horizon < hands - 1 ? 4 * (hands - 1 - horizon) : 0;
-    CardValues out;
-    out.seat = p.toPlay();
-    const CardSet legal = p.legal();
-    const CardSet reps = representatives<M>(legal, h_[out.seat]);
-    // Each card takes the value of the lowest card of its group of equals.
-    int repValue[64];
-    int guess = firstGuess<M>();
-    CardSet answered = 0;
-    for (CardSet r = reps; r && !aborted_; r &= r - 1) {
-        const int c = std::countr_zero(r);
-        if (answered >> c & 1) continue;
-        CardSet read = 0;
-        guess = repValue[c] = exactAfter<M>(c, guess, read);
-        // Every test's bound holds for the cards its search answers for: they share the value.
-        // Those below it have theirs already.
-        const CardSet same = answeredBy<M>(c, read, h_[out.seat]) & reps & aboveAll(CardSet{1} << c);
-        for (CardSet a = same; a; a &= a - 1) repValue[std::countr_zero(a)] = repValue[c];
-        answered |= same;
+    Analysis& a = analysis_;
+    a.position = p;
+    a.reps = withMode(p.mode, [&](auto m) { return representatives<decltype(m)::value>(p.legal(), h_[p.toPlay()]); });
+    a.toValue = a.reps;
+    a.answered = 0;
+    a.card = -1;
+    a.guess = withMode(p.mode, [&](auto m) { return firstGuess<decltype(m)::value>(); });
+}
+
+bool Solver::analysisStep() {
+    return withMode(analysis_.position.mode, [&](auto m) { return analysisStepIn<decltype(m)::value>(); });
+}
+
+template <Mode M>
+bool Solver::analysisStepIn() {
+    Analysis& a = analysis_;
+    if (aborted_) return false;
+    if (a.card < 0) {
+        a.toValue &= ~a.answered;
+        if (!a.toValue) return false;
+        // Each card's tests start at the value of the card before.
+        a.card = std::countr_zero(a.toValue);
+        a.toValue &= a.toValue - 1;
+        a.bracket = Bracket(a.guess);
+        a.read = 0;
     }
+    CardSet rel = 0;
+    a.bracket.tested(searchAfter<M>(a.card, a.bracket.beta - 1, a.bracket.beta, rel));
+    a.read |= rel;
+    if (!a.bracket.closed() && !aborted_) return true;
+    const int c = a.card;
+    a.card = -1;
+    a.guess = a.bracket.lo;
+    a.value[c] = static_cast<int8_t>(a.guess);
+    // Every test's bound holds for the cards its search answers for: they share the value.
+    // Those below it have theirs already.
+    const CardSet same = answeredBy<M>(c, a.read, h_[a.position.toPlay()]) & a.reps & aboveAll(CardSet{1} << c);
+    for (CardSet s = same; s; s &= s - 1) a.value[std::countr_zero(s)] = a.value[c];
+    a.answered |= same;
+    return !aborted_ && (a.toValue & ~a.answered);
+}
+
+CardValues Solver::analysis() {
+    const Analysis& a = analysis_;
     nodeLimit_ = 0;
     stopAt_ = 0;
     if (aborted_) return {};
+    CardValues out;
+    out.seat = a.position.toPlay();
     int group = -1;
-    for (CardSet l = legal; l; l &= l - 1) {
+    for (CardSet l = a.position.legal(); l; l &= l - 1) {
         const int c = std::countr_zero(l);
-        if (reps >> c & 1) group = c;
+        if (a.reps >> c & 1) group = c;
         out.card[out.count] = static_cast<uint8_t>(c);
-        out.value[out.count] = static_cast<int8_t>(p.own - p.opponents + repValue[group]);
+        out.value[out.count] = static_cast<int8_t>(a.position.own - a.position.opponents + a.value[group]);
         ++out.count;
     }
     return out;

@@ -32,6 +32,12 @@ class Solver {
     // rest from the cards' strength: far cheaper, no longer exact; 0 searches to the end.
     // With a node limit, a search that would pass it stops and returns no cards (count 0).
     CardValues analyze(const Position& p, int horizon = 0, uint64_t nodeLimit = 0);
+    // The same analysis a test at a time, for a caller that spreads it over frames:
+    // beginAnalysis, then analysisStep until it returns false, then analysis(). The solver is
+    // used for nothing else in between.
+    void beginAnalysis(const Position& p, int horizon = 0, uint64_t nodeLimit = 0);
+    bool analysisStep();  // one null-window test; false once every card has its value or the limit passed
+    CardValues analysis();
 
     uint64_t nodes() const { return nodes_; }
     void clear();
@@ -77,17 +83,24 @@ class Solver {
     CardSet answeredBy(int card, CardSet childRel, CardSet hand) const;
     template <Mode M>
     CardSet keepRunsWhole(CardSet rel, CardSet tried, CardSet hand, CardSet live) const;
+    // The null-window tests that close in on an exact value, the first at a guess; see closeIn().
+    struct Bracket {
+        int lo = 0, hi = 0, beta = 0;
+        explicit Bracket(int guess = 0);
+        bool closed() const { return lo >= hi; }
+        void tested(int result);  // takes the result of the test of (beta - 1, beta)
+    };
     template <class Test>
     int closeIn(int guess, Test test);
     template <Mode M>
     int valueIn(const Position& p);
     template <Mode M>
-    CardValues analyzeIn(const Position& p, int horizon, uint64_t nodeLimit);
+    bool analysisStepIn();
     template <Mode M>
     int searchHere(int alpha, int beta, CardSet& rel);
-    // The exact value after the card, with the cards every test of it read added to `read`.
+    // The search after the card, from whichever seat of the hand is to play.
     template <Mode M>
-    int exactAfter(int bit, int guess, CardSet& read);
+    int searchAfter(int bit, int alpha, int beta, CardSet& rel);
     int estimate(int lo, int hi, int left) const;
     template <Mode M>
     int firstGuess() const;
@@ -123,6 +136,20 @@ class Solver {
     bool aborted_ = false;
     // Per leader and hands left, the lead that last cut off a search; 0xFF for none.
     uint8_t killer_[4][14] = {};
+
+    // The analysis under way: its position, the distinct cards still to value, the card whose
+    // tests are under way (-1 for none) with what they read, and each card's value, which it
+    // shares with the lowest card of its group of equals.
+    struct Analysis {
+        Position position;
+        CardSet reps = 0, toValue = 0, answered = 0;
+        int guess = 0;
+        int card = -1;
+        Bracket bracket;
+        CardSet read = 0;
+        int8_t value[64] = {};
+    };
+    Analysis analysis_;
 };
 
 }  // namespace pelvaro::expert

@@ -14,7 +14,7 @@ namespace pelvaro {
 
 // The expert's thinking for the table: a computer seat's card, the human's hint, the review of
 // a finished game. In the window it runs on a worker thread so no frame waits for it; in the
-// browser, which has no threads, it is worked out a step at a time (a dealt sample of a card's
+// browser, which has no threads, it is worked out a step at a time (one search of a card's
 // decision, a card of the review) in slices between frames; in the headless runs it runs when
 // its answer is asked for. Either way a game comes out the same every run. One task at a time:
 // a new one waits for the last.
