@@ -30,7 +30,10 @@ bool ExpertThinking::isReady(std::future<T>& f) const {
 ExpertThinking::ExpertThinking(ThinkingAt where, uint64_t seed)
     : where_(where), expert_(std::make_unique<expert::Expert>(seed, optionsFor(where))) {}
 
-ExpertThinking::~ExpertThinking() { finish(); }
+ExpertThinking::~ExpertThinking() {
+    stepping_ = false;  // nothing comes after: a decision under way between frames can go
+    finish();
+}
 
 void ExpertThinking::finish() {
     // A decision is finished, not dropped, so that the deals it would have drawn are drawn.
@@ -45,11 +48,16 @@ void ExpertThinking::think() {
 }
 
 void ExpertThinking::thinkFor(double seconds) {
+    // Steps until the time is up; the step under way when it runs out finishes first.
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (stepping_ && (stepping_ = expert_->stepCard()) && std::chrono::steady_clock::now() < until) {
+    auto timeLeft = [until] { return std::chrono::steady_clock::now() < until; };
+    while (stepping_) {
+        stepping_ = expert_->stepCard();
+        if (!timeLeft()) return;
     }
-    while (reviewer_ && !reviewed_ && !(reviewed_ = !reviewer_->step(*reviewSolver_)) &&
-           std::chrono::steady_clock::now() < until) {
+    while (reviewer_ && !reviewed_) {
+        reviewed_ = !reviewer_->step(*reviewSolver_);
+        if (!timeLeft()) return;
     }
 }
 
