@@ -10,6 +10,15 @@
 
 namespace pelvaro {
 
+namespace {
+// A card as the table's texts show it: its value and its suit's symbol, as in "K♥".
+std::string cardFace(const CardView& c) {
+    static const char* const kSuitSymbols[5] = {"", "\u2660", "\u2666", "\u2663", "\u2665"};
+    const std::string t = cardText(c);
+    return t.substr(0, t.size() - 1) + kSuitSymbols[c.CardType >= 1 && c.CardType <= 4 ? c.CardType : 0];
+}
+}  // namespace
+
 MatchController::MatchController(Runtime& runtime, const GameTable& t, const ModeInfo& mode)
     : Component(runtime),
       GameTable(t),
@@ -229,7 +238,7 @@ void MatchController::showHintWhenReady() {
     }
     if (userSelectedCard != userCardArr[size_t(*index)]) selectCard(*index);
     if (hintText) {
-        setText(hintText, "Hint: play " + cardText(state_.cards(0)[size_t(*index)]));
+        setText(hintText, "Hint: play " + cardFace(state_.cards(0)[size_t(*index)]));
         setLabelOn(hintText, true);
     }
 }
@@ -256,11 +265,6 @@ void MatchController::showReviewWhenReady() {
         return everyHand ? std::to_string(expert::ownHandsOf(value)) + " hands"
                          : std::string(value > 0 ? "+" : "") + std::to_string(value);
     };
-    auto face = [](const CardView& c) {
-        static const char* const kSuitSymbols[5] = {"", "\u2660", "\u2666", "\u2663", "\u2665"};
-        const std::string t = cardText(c);
-        return t.substr(0, t.size() - 1) + kSuitSymbols[c.CardType >= 1 && c.CardType <= 4 ? c.CardType : 0];
-    };
     std::string text;
     int turningPoints = 0;
     bool estimated = false;
@@ -269,10 +273,10 @@ void MatchController::showReviewWhenReady() {
         text += std::to_string(h + 1) + ". " + seatName(hand.winner) + (hand.winner == 0 ? " win" : " wins");
         if (hand.verdict >= 0) {
             const expert::CardVerdict& v = review->verdicts[size_t(hand.verdict)];
-            text += "  \u00B7  you played " + face(v.played);
+            text += "  \u00B7  you played " + cardFace(v.played);
             if (v.turningPoint()) {
                 ++turningPoints;
-                text += ": best was " + face(v.bestCard) + " (" + worth(v.best) + "), yours kept " + worth(v.kept) +
+                text += ": best was " + cardFace(v.bestCard) + " (" + worth(v.best) + "), yours kept " + worth(v.kept) +
                         "  \u25C0 turning point";
             } else {
                 text += ", as good as any (" + worth(v.kept) + ")";
@@ -527,14 +531,10 @@ void MatchController::showLastHandCards() {
 
 void MatchController::showHandsSoFar() {
     if (!handsSoFarText) return;
-    static const char* const kSuitSymbols[5] = {"", "\u2660", "\u2666", "\u2663", "\u2665"};
     std::string text = handsWon_ ? "Hands won so far\n" : "";
     for (int k = 0; k < handsWon_; ++k) {
         const CardView& w = handWinners_[size_t(k)];
-        const std::string card = cardText(w);
-        text += std::to_string(k + 1) + ". " + seatName(w.userPosition) + " with " +
-                card.substr(0, card.size() - 1) +
-                kSuitSymbols[w.CardType >= 1 && w.CardType <= 4 ? w.CardType : 0] + "\n";
+        text += std::to_string(k + 1) + ". " + seatName(w.userPosition) + " with " + cardFace(w) + "\n";
     }
     setText(handsSoFarText, text);
 }
