@@ -99,6 +99,30 @@ TEST(MatchExperts, BetweenFramesTheGameIsTheSameHoweverTheSlicesFall) {
     }
 }
 
+// The hint has an expert of its own: a game where the human asks for a hint at every turn, and
+// plays before it comes, is the same game card for card as one without hints.
+TEST(MatchExperts, AHintNeverChangesHowTheOtherSeatsPlay) {
+    for (ThinkingAt where : {ThinkingAt::WhenAsked, ThinkingAt::BetweenFrames}) {
+        auto play = [where](bool hints) {
+            ExpertTable t(ModeId::DoubleSir, {.tableAids = true, .expertOpponents = true, .expertPartner = true},
+                          where);
+            Autoplay a(*t.match);
+            for (int frames = 0; !t.over() && frames < 100000; ++frames) {
+                if (hints && (t.match->userTurn() || t.match->awaitingTrumpChoice())) t.match->hint();
+                a.act();
+                t.rt.frame(1.0f / 60);
+            }
+            EXPECT_TRUE(t.over());
+            return t.match->record();
+        };
+        const GameRecord plain = play(false), hinted = play(true);
+        ASSERT_EQ(hinted.handCount, 13);
+        for (int h = 0; h < 13; ++h)
+            EXPECT_EQ(hinted.hands[size_t(h)].cards, plain.hands[size_t(h)].cards)
+                << (where == ThinkingAt::WhenAsked ? "asked" : "between frames") << ", hand " << h + 1;
+    }
+}
+
 // The hint raises a card the human may play and plays nothing; for the trump it names a suit.
 TEST(MatchExperts, TheHintRaisesACardAndNeverPlaysIt) {
     ExpertTable t(ModeId::DoubleSir, {.tableAids = true});

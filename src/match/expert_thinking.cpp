@@ -10,6 +10,8 @@ namespace {
 // Between frames, the share of each frame the thinking takes: about half of a frame at 60 a
 // second, the rest left to drawing.
 constexpr double kSlice = 0.008;
+// The hint's expert draws from a stream of its own, apart from the seats'.
+constexpr uint64_t kHintStream = 0x9E3779B97F4A7C15ull;
 
 // Without threads a decision gets a quarter of the node budget, so that in the browser the first
 // exact decisions of a game keep to the turn delay; the headless runs play as the browser does.
@@ -27,20 +29,44 @@ bool ExpertThinking::isReady(std::future<T>& f) const {
            (where_ == ThinkingAt::WhenAsked || f.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
 }
 
-ExpertThinking::ExpertThinking(ThinkingAt where, uint64_t seed)
-    : where_(where), expert_(std::make_unique<expert::Expert>(seed, optionsFor(where))) {}
-
-ExpertThinking::~ExpertThinking() {
-    stepping_ = false;  // nothing comes after: a decision under way between frames can go
-    finish();
+ExpertThinking::ExpertThinking(ThinkingAt where, uint64_t seed) : where_(where), seed_(seed) {
+    seats_.expert = std::make_unique<expert::Expert>(seed, optionsFor(where));
 }
 
-void ExpertThinking::finish() {
-    // A decision is finished, not dropped, so that the deals it would have drawn are drawn.
-    while (stepping_) stepping_ = expert_->stepCard();
+expert::Expert& ExpertThinking::hintExpert() {
+    // Made at the first hint: a table without hints keeps one solver's table, not two.
+    if (!hint_.expert) hint_.expert = std::make_unique<expert::Expert>(seed_ ^ kHintStream, optionsFor(where_));
+    return *hint_.expert;
+}
+
+ExpertThinking::~ExpertThinking() {
+    // Nothing comes after: decisions between frames can go; threads are waited for.
+    seats_.stepping = false;
+    drop(hint_);
+    finish(seats_);
+    dropReview();
+}
+
+void ExpertThinking::finish(Lane& lane) {
+    while (lane.stepping) lane.stepping = lane.expert->stepCard();
+    if (lane.bit.valid()) lane.bit.wait();
+    lane.seat = -1;
+}
+
+void ExpertThinking::drop(Lane& lane) {
+    lane.stepping = false;
+    // A thread still runs on the expert and is waited for; a deferred task simply never runs.
+    if (where_ == ThinkingAt::OnThread && lane.bit.valid()) lane.bit.wait();
+    lane.bit = {};
+    lane.seat = -1;
+}
+
+void ExpertThinking::dropReview() {
+    if (review_.valid()) review_.wait();  // a thread's review; a deferred one is not run
+    review_ = {};
     reviewer_.reset();  // a review draws nothing at random: one under way can go
-    if (cardBit_.valid()) cardBit_.wait();
-    if (review_.valid()) review_.wait();
+    reviewSolver_.reset();
+    reviewing_ = false;
 }
 
 void ExpertThinking::think() {
@@ -51,10 +77,11 @@ void ExpertThinking::thinkFor(double seconds) {
     // Steps until the time is up; the step under way when it runs out finishes first.
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     auto timeLeft = [until] { return std::chrono::steady_clock::now() < until; };
-    while (stepping_) {
-        stepping_ = expert_->stepCard();
-        if (!timeLeft()) return;
-    }
+    for (Lane* lane : {&seats_, &hint_})
+        while (lane->stepping) {
+            lane->stepping = lane->expert->stepCard();
+            if (!timeLeft()) return;
+        }
     while (reviewer_ && !reviewed_) {
         reviewed_ = !reviewer_->step(*reviewSolver_);
         if (!timeLeft()) return;
@@ -62,35 +89,40 @@ void ExpertThinking::thinkFor(double seconds) {
 }
 
 void ExpertThinking::startCard(const MatchState& state, const GameRecord& record, int seat) {
+    Lane& lane = laneOf(seat);
     const int left = int(state.cards(seat).size());
-    if (task_ == Task::Card && seat_ == seat && cardsLeft_ == left) return;
-    finish();
-    task_ = Task::Card;
-    seat_ = seat;
-    cardsLeft_ = left;
+    if (lane.seat == seat && lane.cardsLeft == left) return;
+    if (&lane == &hint_)
+        drop(lane);
+    else
+        finish(lane);
+    lane.seat = seat;
+    lane.cardsLeft = left;
     // The view is a value: the thread reads nothing of the table.
     const expert::SeatView view = expert::seatViewOf(state, seat, record);
+    expert::Expert* e = &lane == &hint_ ? &hintExpert() : lane.expert.get();
     if (where_ == ThinkingAt::BetweenFrames) {
-        expert_->beginCard(view);
-        stepping_ = true;
+        e->beginCard(view);
+        lane.stepping = true;
         return;
     }
-    cardBit_ = run([this, view] { return expert_->chooseCard(view); });
+    lane.bit = run([e, view] { return e->chooseCard(view); });
 }
 
 std::optional<int> ExpertThinking::card(const MatchState& state, int seat) {
-    if (task_ != Task::Card || seat_ != seat || cardsLeft_ != int(state.cards(seat).size())) return std::nullopt;
+    Lane& lane = laneOf(seat);
+    if (lane.seat != seat || lane.cardsLeft != int(state.cards(seat).size())) return std::nullopt;
     int bit = 0;
     if (where_ == ThinkingAt::BetweenFrames) {
         // A turn that asks gets a slice as well: a skip to the human's turn runs no frames.
         thinkFor(kSlice);
-        if (stepping_) return std::nullopt;
-        bit = expert_->decidedCard();
+        if (lane.stepping) return std::nullopt;
+        bit = lane.expert->decidedCard();
     } else {
-        if (!isReady(cardBit_)) return std::nullopt;
-        bit = cardBit_.get();
+        if (!isReady(lane.bit)) return std::nullopt;
+        bit = lane.bit.get();
     }
-    task_ = Task::None;
+    lane.seat = -1;
     const auto cards = state.cards(seat);
     for (size_t i = 0; i < cards.size(); ++i)
         if (expert::cardBit(cards[i].CardType, cards[i].CardValue) == bit) return int(i);
@@ -98,13 +130,13 @@ std::optional<int> ExpertThinking::card(const MatchState& state, int seat) {
 }
 
 int32_t ExpertThinking::trump(const MatchState& state) {
-    finish();
-    return expert_->chooseTrump(expert::trumpViewOf(state));
+    finish(seats_);
+    return seats_.expert->chooseTrump(expert::trumpViewOf(state));
 }
 
 int32_t ExpertThinking::hintTrump(const MatchState& state) {
-    finish();
-    return expert::hintTrump(state, *expert_);
+    drop(hint_);
+    return expert::hintTrump(state, hintExpert());
 }
 
 void ExpertThinking::startHint(const MatchState& state, const GameRecord& record) {
@@ -112,8 +144,8 @@ void ExpertThinking::startHint(const MatchState& state, const GameRecord& record
 }
 
 void ExpertThinking::startReview(ModeRules rules, const GameRecord& record) {
-    finish();
-    task_ = Task::Review;
+    dropReview();
+    reviewing_ = true;
     if (where_ == ThinkingAt::BetweenFrames) {
         reviewer_ = std::make_unique<expert::GameReviewer>(rules, record);
         reviewSolver_ = std::make_unique<expert::Solver>();
@@ -127,17 +159,15 @@ void ExpertThinking::startReview(ModeRules rules, const GameRecord& record) {
 }
 
 std::optional<expert::Review> ExpertThinking::review() {
-    if (task_ != Task::Review) return std::nullopt;
+    if (!reviewing_) return std::nullopt;
     if (where_ == ThinkingAt::BetweenFrames) {
         if (!reviewer_ || !reviewed_) return std::nullopt;
-        task_ = Task::None;
         expert::Review out = reviewer_->review();
-        reviewer_.reset();
-        reviewSolver_.reset();
+        dropReview();
         return out;
     }
     if (!isReady(review_)) return std::nullopt;
-    task_ = Task::None;
+    reviewing_ = false;
     return review_.get();
 }
 

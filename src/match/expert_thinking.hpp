@@ -13,22 +13,24 @@
 namespace pelvaro {
 
 // The expert's thinking for the table: a computer seat's card, the human's hint, the review of
-// a finished game. In the window it runs on a worker thread so no frame waits for it; in the
+// a finished game. In the window it runs on worker threads so no frame waits for it; in the
 // browser, which has no threads, it is worked out a step at a time (one search of a card's
 // decision, a card of the review) in slices between frames; in the headless runs it runs when
-// its answer is asked for. Either way a game comes out the same every run. One task at a time:
-// a new one waits for the last.
+// its answer is asked for. Either way a game comes out the same every run.
+//
+// The computer seats and the hint have an expert each, with random draws of its own: asking for
+// a hint never changes how the other seats play, and a hint the human does not wait for is
+// dropped without holding up the table. Each expert thinks of one card at a time.
 class ExpertThinking {
   public:
     ExpertThinking(ThinkingAt where, uint64_t seed);
     ~ExpertThinking();
 
-    // Starts choosing the card `seat` plays in `state` (its turn), from that seat's view only.
-    // Does nothing when that choice is already under way.
+    // Starts choosing the card `seat` plays in `state` (its turn), from that seat's view only;
+    // for seat 0, the human, that is the hint. Does nothing when that choice is under way.
     void startCard(const MatchState& state, const GameRecord& record, int seat);
     // The chosen card's index in the seat's list once it is ready; nothing while it is not.
     std::optional<int> card(const MatchState& state, int seat);
-    bool thinkingFor(int seat) const { return task_ == Task::Card && seat_ == seat; }
 
     // The suit an expert caller names, now (a quick playout of each trump).
     int32_t trump(const MatchState& state);
@@ -41,12 +43,24 @@ class ExpertThinking {
     void startReview(ModeRules rules, const GameRecord& record);
     std::optional<expert::Review> review();
 
-    // Between frames: works on the task under way for a slice of a frame. Elsewhere nothing.
+    // Between frames: works on what is under way for a slice of a frame. Elsewhere nothing.
     void think();
 
   private:
-    enum class Task { None, Card, Review };
-    void finish();  // waits for the task under way
+    // An expert and the card it is choosing.
+    struct Lane {
+        std::unique_ptr<expert::Expert> expert;
+        int seat = -1, cardsLeft = -1;  // whose card, and when; -1 for none
+        std::future<int> bit;           // on a thread, or when asked
+        bool stepping = false;          // between frames: the decision has searches left
+    };
+    Lane& laneOf(int seat) { return seat == 0 ? hint_ : seats_; }
+    expert::Expert& hintExpert();
+    // Ends the lane's decision under way: finished, so that the random draws it would have made
+    // are made, or, for the hint's, dropped where nothing is running it.
+    void finish(Lane& lane);
+    void drop(Lane& lane);
+    void dropReview();
     template <class F>
     std::future<decltype(std::declval<F>()())> run(F f) {
         return std::async(where_ == ThinkingAt::OnThread ? std::launch::async : std::launch::deferred, std::move(f));
@@ -56,15 +70,13 @@ class ExpertThinking {
     void thinkFor(double seconds);
 
     ThinkingAt where_;
-    bool stepping_ = false;  // between frames: the card's decision has deals left to solve
+    uint64_t seed_;
+    Lane seats_, hint_;
+    std::future<expert::Review> review_;
+    bool reviewing_ = false;  // a review was asked for and not yet read
     std::unique_ptr<expert::GameReviewer> reviewer_;  // between frames: the review under way
     std::unique_ptr<expert::Solver> reviewSolver_;
     bool reviewed_ = false;
-    std::unique_ptr<expert::Expert> expert_;
-    Task task_ = Task::None;
-    int seat_ = -1, cardsLeft_ = -1;  // whose card is being chosen, and when
-    std::future<int> cardBit_;
-    std::future<expert::Review> review_;
 };
 
 }  // namespace pelvaro
