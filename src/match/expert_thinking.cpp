@@ -40,10 +40,9 @@ expert::Expert& ExpertThinking::hintExpert() {
 }
 
 ExpertThinking::~ExpertThinking() {
-    // Nothing comes after: decisions between frames can go; threads are waited for.
-    seats_.stepping = false;
+    // Nothing comes after: what is under way can go, once its threads are done.
+    drop(seats_);
     drop(hint_);
-    finish(seats_);
     dropReview();
 }
 

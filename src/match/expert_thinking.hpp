@@ -56,8 +56,9 @@ class ExpertThinking {
     };
     Lane& laneOf(int seat) { return seat == 0 ? hint_ : seats_; }
     expert::Expert& hintExpert();
-    // Ends the lane's decision under way: finished, so that the random draws it would have made
-    // are made, or, for the hint's, dropped where nothing is running it.
+    // End the lane's decision under way. finish runs it to its end, so that the random draws it
+    // would make are made: the seats' later decisions follow on from them. drop lets it go once
+    // any thread on it is done: the hint's, and everything when the table goes.
     void finish(Lane& lane);
     void drop(Lane& lane);
     void dropReview();
