@@ -29,6 +29,15 @@ struct ExpertTable {
         match->seedDeals(31, 0);
     }
     bool over() const { return rt.scene.activeInHierarchy(match->table().GameResultPopupViewcontainer); }
+    // Runs the clock in frames of `frame` seconds until the game is over, `eachFrame` first in each.
+    template <class F>
+    void framesUntilOver(float frame, F eachFrame) {
+        for (int frames = 0; !over() && frames < 100000; ++frames) {
+            eachFrame();
+            rt.frame(frame);
+        }
+        EXPECT_TRUE(over());
+    }
 };
 
 // Whole games with experts in seats 1 to 3, in every mode: every card follows suit where it
@@ -65,7 +74,7 @@ TEST(MatchExperts, OnAWorkerThreadTheTableWaitsForTheExpert) {
     EXPECT_EQ(t.match->state().handsPlayed(), 13);
 }
 
-// The browser's way: the experts work a card out a sample at a time, and the review a card at a
+// The browser's way: the experts work a card out a search at a time, and the review a card at a
 // time, in slices between frames; a turn whose card is not ready waits. However the slices fall,
 // the game and its review are those of the headless run, which thinks when asked.
 TEST(MatchExperts, BetweenFramesTheGameIsTheSameHoweverTheSlicesFall) {
@@ -76,12 +85,11 @@ TEST(MatchExperts, BetweenFramesTheGameIsTheSameHoweverTheSlicesFall) {
     auto play = [](ThinkingAt where, float frame) {
         ExpertTable t(ModeId::AceRule, {.tableAids = true, .expertOpponents = true, .expertPartner = true}, where);
         Autoplay a(*t.match);
-        for (int frames = 0; !t.over() && frames < 100000; ++frames) {
-            a.act();
-            t.rt.frame(frame);
+        t.framesUntilOver(frame, [&] {
             EXPECT_TRUE(t.match->mirrorsState());
-        }
-        EXPECT_TRUE(t.over());
+            a.act();
+        });
+        EXPECT_TRUE(t.match->mirrorsState());
         EXPECT_TRUE(t.match->showReview());
         const std::string& text = t.rt.scene.at(t.match->table().reviewText).text;
         for (int frames = 0; text.rfind("Reviewing", 0) == 0 && frames < 10000; ++frames) t.rt.frame(frame);
@@ -107,12 +115,10 @@ TEST(MatchExperts, AHintNeverChangesHowTheOtherSeatsPlay) {
             ExpertTable t(ModeId::DoubleSir, {.tableAids = true, .expertOpponents = true, .expertPartner = true},
                           where);
             Autoplay a(*t.match);
-            for (int frames = 0; !t.over() && frames < 100000; ++frames) {
+            t.framesUntilOver(1.0f / 60, [&] {
                 if (hints && (t.match->userTurn() || t.match->awaitingTrumpChoice())) t.match->hint();
                 a.act();
-                t.rt.frame(1.0f / 60);
-            }
-            EXPECT_TRUE(t.over());
+            });
             return t.match->record();
         };
         const GameRecord plain = play(false), hinted = play(true);

@@ -74,10 +74,14 @@ int Expert::decidedCard() const {
     return d.cards[best];
 }
 
-int Expert::meanValues(const SeatView& view, int* cards, double* means, int& count) {
+void Expert::decide(const SeatView& view) {
     beginCard(view);
     while (stepCard()) {
     }
+}
+
+int Expert::meanValues(const SeatView& view, int* cards, double* means, int& count) {
+    decide(view);
     const Decision& d = decision_;
     count = d.count;
     for (int i = 0; i < count; ++i) {
@@ -88,9 +92,7 @@ int Expert::meanValues(const SeatView& view, int* cards, double* means, int& cou
 }
 
 int Expert::chooseCard(const SeatView& view) {
-    beginCard(view);
-    while (stepCard()) {
-    }
+    decide(view);
     return decidedCard();
 }
 

@@ -69,6 +69,8 @@ class Expert {
         bool solving = false;
     };
 
+    void decide(const SeatView& view);  // the whole decision at once
+
     ExpertOptions options_;
     Decision decision_;
     Rng rng_;

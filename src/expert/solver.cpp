@@ -914,11 +914,12 @@ void Solver::beginAnalysis(const Position& p, int horizon, uint64_t nodeLimit) {
     stopAt_ = horizon > 0 && horizon < hands - 1 ? 4 * (hands - 1 - horizon) : 0;
     Analysis& a = analysis_;
     a.position = p;
-    a.reps = withMode(p.mode, [&](auto m) { return representatives<decltype(m)::value>(p.legal(), h_[p.toPlay()]); });
+    withMode(p.mode, [&](auto m) {
+        a.reps = representatives<decltype(m)::value>(p.legal(), h_[p.toPlay()]);
+        a.guess = firstGuess<decltype(m)::value>();
+    });
     a.toValue = a.reps;
-    a.answered = 0;
     a.card = -1;
-    a.guess = withMode(p.mode, [&](auto m) { return firstGuess<decltype(m)::value>(); });
 }
 
 bool Solver::analysisStep() {
@@ -930,7 +931,6 @@ bool Solver::analysisStepIn() {
     Analysis& a = analysis_;
     if (aborted_) return false;
     if (a.card < 0) {
-        a.toValue &= ~a.answered;
         if (!a.toValue) return false;
         // Each card's tests start at the value of the card before.
         a.card = std::countr_zero(a.toValue);
@@ -950,8 +950,8 @@ bool Solver::analysisStepIn() {
     // Those below it have theirs already.
     const CardSet same = answeredBy<M>(c, a.read, h_[a.position.toPlay()]) & a.reps & aboveAll(CardSet{1} << c);
     for (CardSet s = same; s; s &= s - 1) a.value[std::countr_zero(s)] = a.value[c];
-    a.answered |= same;
-    return !aborted_ && (a.toValue & ~a.answered);
+    a.toValue &= ~same;
+    return !aborted_ && a.toValue;
 }
 
 CardValues Solver::analysis() {

@@ -142,7 +142,7 @@ class Solver {
     // shares with the lowest card of its group of equals.
     struct Analysis {
         Position position;
-        CardSet reps = 0, toValue = 0, answered = 0;
+        CardSet reps = 0, toValue = 0;
         int guess = 0;
         int card = -1;
         Bracket bracket;

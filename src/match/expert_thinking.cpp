@@ -65,7 +65,6 @@ void ExpertThinking::dropReview() {
     review_ = {};
     reviewer_.reset();  // a review draws nothing at random: one under way can go
     reviewSolver_.reset();
-    reviewing_ = false;
 }
 
 void ExpertThinking::think() {
@@ -91,7 +90,8 @@ void ExpertThinking::startCard(const MatchState& state, const GameRecord& record
     Lane& lane = laneOf(seat);
     const int left = int(state.cards(seat).size());
     if (lane.seat == seat && lane.cardsLeft == left) return;
-    if (&lane == &hint_)
+    const bool hint = &lane == &hint_;
+    if (hint)
         drop(lane);
     else
         finish(lane);
@@ -99,7 +99,7 @@ void ExpertThinking::startCard(const MatchState& state, const GameRecord& record
     lane.cardsLeft = left;
     // The view is a value: the thread reads nothing of the table.
     const expert::SeatView view = expert::seatViewOf(state, seat, record);
-    expert::Expert* e = &lane == &hint_ ? &hintExpert() : lane.expert.get();
+    expert::Expert* e = hint ? &hintExpert() : lane.expert.get();
     if (where_ == ThinkingAt::BetweenFrames) {
         e->beginCard(view);
         lane.stepping = true;
@@ -144,7 +144,6 @@ void ExpertThinking::startHint(const MatchState& state, const GameRecord& record
 
 void ExpertThinking::startReview(ModeRules rules, const GameRecord& record) {
     dropReview();
-    reviewing_ = true;
     if (where_ == ThinkingAt::BetweenFrames) {
         reviewer_ = std::make_unique<expert::GameReviewer>(rules, record);
         reviewSolver_ = std::make_unique<expert::Solver>();
@@ -158,7 +157,6 @@ void ExpertThinking::startReview(ModeRules rules, const GameRecord& record) {
 }
 
 std::optional<expert::Review> ExpertThinking::review() {
-    if (!reviewing_) return std::nullopt;
     if (where_ == ThinkingAt::BetweenFrames) {
         if (!reviewer_ || !reviewed_) return std::nullopt;
         expert::Review out = reviewer_->review();
@@ -166,7 +164,6 @@ std::optional<expert::Review> ExpertThinking::review() {
         return out;
     }
     if (!isReady(review_)) return std::nullopt;
-    reviewing_ = false;
     return review_.get();
 }
 

@@ -73,8 +73,7 @@ class ExpertThinking {
     ThinkingAt where_;
     uint64_t seed_;
     Lane seats_, hint_;
-    std::future<expert::Review> review_;
-    bool reviewing_ = false;  // a review was asked for and not yet read
+    std::future<expert::Review> review_;  // on a thread, or when asked
     std::unique_ptr<expert::GameReviewer> reviewer_;  // between frames: the review under way
     std::unique_ptr<expert::Solver> reviewSolver_;
     bool reviewed_ = false;
